@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vn {
+
+struct ProgramResult {
+    bool started = false;
+    int exitCode = 0;   // only when waited for
+    std::string error;  // why it did not start
+};
+
+// Starting programs and opening documents. No shell ever stands between the person's text and
+// the program: the command line is split into the program and its arguments (see
+// splitCommandLine) and started directly, so characters such as ; | $ ` keep no meaning.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual ProgramResult run(const std::string& commandLine, bool waitForExit) = 0;
+    // Opens a URL or a document with the desktop's handler for it.
+    virtual bool openDocument(const std::string& urlOrPath) = 0;
+};
+
+// Splits a command line into words: blanks separate, double quotes group (and are removed),
+// a backslash is an ordinary character except in \" (a literal quote), so Windows-style paths
+// survive unchanged.
+std::vector<std::string> splitCommandLine(const std::string& commandLine);
+
+} // namespace vn

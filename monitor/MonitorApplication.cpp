@@ -1,0 +1,22 @@
+#include "monitor/MonitorApplication.h"
+
+#include "framework/ui/QtUserInterface.h"
+#include "framework/ui/StartupChecks.h"
+#include "monitor/MonitorWindow.h"
+
+#include <QApplication>
+
+namespace vn {
+
+int runMonitor(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varnolt Monitor"));
+    QtUserInterface ui;
+    if (!encryptedStorageAvailable(ui, "Varnolt Monitor"))
+        return 1;
+    MonitorWindow window;
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace vn

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vn {
+
+// Widths are widths in bytes; a cut never splits a UTF-8 sequence.
+std::string cutToWidth(std::string_view text, std::size_t width);
+std::string trimRight(std::string_view text);
+std::string trimLeft(std::string_view text);
+std::string trim(std::string_view text);
+// ASCII-only case mapping: enough for keywords, placeholders, month names and picture tokens.
+std::string toUpperAscii(std::string_view text);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
+} // namespace vn

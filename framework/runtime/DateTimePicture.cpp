@@ -9,21 +9,26 @@
 namespace vn {
 namespace {
 
-constexpr std::array<const char*, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string twoDigits(int n) {
-    return std::string(1, static_cast<char>('0' + n / 10 % 10)) +
-           static_cast<char>('0' + n % 10);
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string fourDigits(int n) { return twoDigits(n / 100) + twoDigits(n % 100); }
+std::string twoDigits(int n) {
+    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+}
+
+std::string fourDigits(int n) {
+    return twoDigits(n / 100) + twoDigits(n % 100);
+}
 
 std::string padLeft(const std::string& text, std::size_t width, char fill = ' ') {
     return text.size() >= width ? text : std::string(width - text.size(), fill) + text;
@@ -279,7 +284,9 @@ std::optional<long> dateFromTokens(const DateLayout& layout, std::vector<Token> 
     return dayNumber(year, month, day);
 }
 
-std::string twelveHour(int hours) { return std::to_string(hours % 12 == 0 ? 12 : hours % 12); }
+std::string twelveHour(int hours) {
+    return std::to_string(hours % 12 == 0 ? 12 : hours % 12);
+}
 
 } // namespace
 
@@ -346,8 +353,8 @@ std::string formatWithPattern(std::string_view pattern, long day, long hundredth
             break;
         case 'h':
         case 'H': {
-            const int hours = (c == 'h' && twelveHourClock) ? toInt(twelveHour(time.hours))
-                                                             : time.hours;
+            const int hours =
+                (c == 'h' && twelveHourClock) ? toInt(twelveHour(time.hours)) : time.hours;
             out += run >= 2 ? twoDigits(hours) : std::to_string(hours);
             break;
         }
@@ -454,8 +461,7 @@ std::optional<long> parseDateWith(const DatePicture& pic, std::string_view text,
     return dateFromTokens(layout, tokenize(text), currentYear);
 }
 
-std::optional<long> parseTimeWith(const TimePicture&, std::string_view text,
-                                  const SystemFormats&) {
+std::optional<long> parseTimeWith(const TimePicture&, std::string_view text, const SystemFormats&) {
     if (trim(text).empty())
         return 0L;
     std::vector<int> parts;

@@ -15,7 +15,7 @@ struct DatePicture {
 };
 
 struct TimePicture {
-    int number = 0;       // 1..8
+    int number = 0; // 1..8
     char separator = ':';
     bool blankWhenZero = false;
 };

@@ -24,8 +24,7 @@ CivilDate civilDate(long number) {
 bool isValidDate(int y, int m, int d) {
     if (y < 1801 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
-    return year_month_day{year{y}, month{static_cast<unsigned>(m)},
-                          day{static_cast<unsigned>(d)}}
+    return year_month_day{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}}
         .ok();
 }
 

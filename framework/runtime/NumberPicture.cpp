@@ -9,7 +9,9 @@
 namespace vn {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // "$" or "~text~" at pos; advances pos past it.
 std::optional<std::string> readCurrency(std::string_view p, std::size_t& pos) {
@@ -28,7 +30,9 @@ std::optional<std::string> readCurrency(std::string_view p, std::size_t& pos) {
     return std::string();
 }
 
-bool isDecimalIndicator(char c) { return c == '.' || c == '`' || c == 'v'; }
+bool isDecimalIndicator(char c) {
+    return c == '.' || c == '`' || c == 'v';
+}
 
 std::string groupDigits(const std::string& digits, char grouping) {
     if (grouping == 0 || digits.size() <= 3)
@@ -84,8 +88,7 @@ std::optional<NumberPicture> parseNumberPicture(std::string_view p) {
     }
     if (pic.grouping == '.')
         pic.decimal = ',';
-    if (pos < p.size() && isDecimalIndicator(p[pos]) && pos + 1 < p.size() &&
-        isDigit(p[pos + 1])) {
+    if (pos < p.size() && isDecimalIndicator(p[pos]) && pos + 1 < p.size() && isDigit(p[pos + 1])) {
         pic.decimal = p[pos] == '.' ? (pic.grouping == '.' ? ',' : '.') : (p[pos] == '`' ? ',' : 0);
         ++pos;
         pic.places = 0;

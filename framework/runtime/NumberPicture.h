@@ -11,10 +11,10 @@ struct NumberPicture {
     std::string currencyBefore;
     std::string currencyAfter;
     enum class Sign { Leading, Parentheses, Trailing } sign = Sign::Leading;
-    char fill = ' ';     // ' ', '0' or '*'
+    char fill = ' ';      // ' ', '0' or '*'
     std::size_t size = 0; // total width, at least 1
-    char grouping = ','; // 0 = none
-    char decimal = '.';  // 0 = no separator written
+    char grouping = ',';  // 0 = none
+    char decimal = '.';   // 0 = no separator written
     int places = 0;
     bool blankWhenZero = false;
 };

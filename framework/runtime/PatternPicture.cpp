@@ -5,8 +5,12 @@
 namespace vn {
 namespace {
 
-bool isDigitPosition(char c) { return c == '<' || c == '#'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigitPosition(char c) {
+    return c == '<' || c == '#';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::optional<long long> digitsToNumber(const std::string& digits) {
     if (digits.size() > 18)

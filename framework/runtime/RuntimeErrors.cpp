@@ -17,8 +17,12 @@ void setFileError(std::string fileCode, std::string fileText) {
     tlsErrors.fileText = std::move(fileText);
 }
 
-void clearRuntimeErrors() { tlsErrors = ErrorSnapshot{}; }
+void clearRuntimeErrors() {
+    tlsErrors = ErrorSnapshot{};
+}
 
-ErrorSnapshot currentErrors() { return tlsErrors; }
+ErrorSnapshot currentErrors() {
+    return tlsErrors;
+}
 
 } // namespace vn

@@ -34,8 +34,7 @@ long SystemClock::today() const {
 
 long SystemClock::timeOfDay() const {
     const LocalNow now = localNow();
-    return joinTime(now.tm.tm_hour, now.tm.tm_min, now.tm.tm_sec,
-                    static_cast<int>(now.hundredths));
+    return joinTime(now.tm.tm_hour, now.tm.tm_min, now.tm.tm_sec, static_cast<int>(now.hundredths));
 }
 
 void SystemClock::wait(long hundredths) {

@@ -7,8 +7,8 @@ namespace vn {
 
 struct ProgramResult {
     bool started = false;
-    int exitCode = 0;   // only when waited for
-    std::string error;  // why it did not start
+    int exitCode = 0;  // only when waited for
+    std::string error; // why it did not start
 };
 
 // Starting programs and opening documents. No shell ever stands between the person's text and

@@ -14,7 +14,9 @@
 namespace vn {
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QMessageBox::Icon toQtIcon(Icon icon) {
     switch (icon) {
@@ -81,11 +83,10 @@ Button QtUserInterface::message(const MessageRequest& request) {
 
 std::optional<std::string> QtUserInterface::chooseFile(const FileRequest& request) {
     const QString path =
-        request.save
-            ? QFileDialog::getSaveFileName(m_parent, q(request.title), q(request.initialPath),
-                                           q(request.filter))
-            : QFileDialog::getOpenFileName(m_parent, q(request.title), q(request.initialPath),
-                                           q(request.filter));
+        request.save ? QFileDialog::getSaveFileName(m_parent, q(request.title),
+                                                    q(request.initialPath), q(request.filter))
+                     : QFileDialog::getOpenFileName(m_parent, q(request.title),
+                                                    q(request.initialPath), q(request.filter));
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();

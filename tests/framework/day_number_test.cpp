@@ -19,11 +19,10 @@ TEST_P(DayNumberTable, RoundTripsAndKnowsTheWeekday) {
     EXPECT_EQ(weekday(n), c.weekday);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, DayNumberTable,
-    ::testing::Values(DayCase{1801, 1, 1, 4}, DayCase{1959, 10, 31, 6}, DayCase{2000, 2, 29, 2},
-                      DayCase{2026, 12, 13, 0}, DayCase{2100, 3, 1, 1},
-                      DayCase{9999, 12, 31, 5}));
+INSTANTIATE_TEST_SUITE_P(Dates, DayNumberTable,
+                         ::testing::Values(DayCase{1801, 1, 1, 4}, DayCase{1959, 10, 31, 6},
+                                           DayCase{2000, 2, 29, 2}, DayCase{2026, 12, 13, 0},
+                                           DayCase{2100, 3, 1, 1}, DayCase{9999, 12, 31, 5}));
 
 TEST(DayNumber, EpochIsFixed) {
     EXPECT_EQ(dayNumber(1801, 1, 1), 4);

@@ -34,8 +34,8 @@ TEST_P(DatePictures, WriteThirtyFirstOfOctober1959AsTheSampleAndReadItBack) {
     ASSERT_TRUE(back.has_value()) << c.picture;
     const std::string picture = c.picture;
     // Month-and-year pictures carry no day: they read back as the first of the month.
-    const bool monthOnly = picture == "@d13" || picture == "@d14" || picture == "@d15" ||
-                           picture == "@d16";
+    const bool monthOnly =
+        picture == "@d13" || picture == "@d14" || picture == "@d15" || picture == "@d16";
     EXPECT_EQ(*back, monthOnly ? dayNumber(1959, 10, 1) : kOct31_1959) << c.picture;
 }
 
@@ -94,16 +94,15 @@ TEST_P(DateEntries, ReadWhatAPersonTypes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DateEntries,
-    ::testing::Values(DateEntry{"@d1", "1/5/30", 2030, 1, 5},   // two-digit year, window ahead
-                      DateEntry{"@d1", "1/5/46", 1946, 1, 5},   // too far ahead: last century
+    ::testing::Values(DateEntry{"@d1", "1/5/30", 2030, 1, 5},     // two-digit year, window ahead
+                      DateEntry{"@d1", "1/5/46", 1946, 1, 5},     // too far ahead: last century
                       DateEntry{"@d2", "10311959", 1959, 10, 31}, // no separators
                       DateEntry{"@d6", "31.10.1959", 1959, 10, 31},
                       DateEntry{"@d4", "oct 31 1959", 1959, 10, 31},
                       DateEntry{"@d8", "31 october 1959", 1959, 10, 31},
                       DateEntry{"@d2", "2/29/2024", 2024, 2, 29},
                       DateEntry{"@d2", "2/29/2023", 0, 0, 0}, // no such day
-                      DateEntry{"@d2", "13/1/2020", 0, 0, 0},
-                      DateEntry{"@d2", "hello", 0, 0, 0},
+                      DateEntry{"@d2", "13/1/2020", 0, 0, 0}, DateEntry{"@d2", "hello", 0, 0, 0},
                       DateEntry{"@d2", "10/31", 0, 0, 0}, // year missing
                       DateEntry{"@d4", "Smarch 3, 1990", 0, 0, 0},
                       DateEntry{"@d2", "99999999999/1/1", 0, 0, 0}));
@@ -155,15 +154,16 @@ TEST_P(NumberEntries, Read) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, NumberEntries,
-    ::testing::Values(NumberEntry{"@n-14", "   -1,234,567", true, -1234567},
-                      NumberEntry{"@n_3b", "", true, 0}, NumberEntry{"@n3", "abc", false, 0},
-                      NumberEntry{"@n(10.2)", "(5.50)", true, -5.5},
-                      NumberEntry{"@n12..2", "1.234,50", true, 1234.5},
-                      NumberEntry{"@n$10.2", "$1,000.25", true, 1000.25},
-                      NumberEntry{"@N30.9", "0.000000001", true, 1e-9},
-                      NumberEntry{"@n_6", "12x", false, 0}, NumberEntry{"@n3", "1.2.3", false, 0}));
+INSTANTIATE_TEST_SUITE_P(Entries, NumberEntries,
+                         ::testing::Values(NumberEntry{"@n-14", "   -1,234,567", true, -1234567},
+                                           NumberEntry{"@n_3b", "", true, 0},
+                                           NumberEntry{"@n3", "abc", false, 0},
+                                           NumberEntry{"@n(10.2)", "(5.50)", true, -5.5},
+                                           NumberEntry{"@n12..2", "1.234,50", true, 1234.5},
+                                           NumberEntry{"@n$10.2", "$1,000.25", true, 1000.25},
+                                           NumberEntry{"@N30.9", "0.000000001", true, 1e-9},
+                                           NumberEntry{"@n_6", "12x", false, 0},
+                                           NumberEntry{"@n3", "1.2.3", false, 0}));
 
 TEST(NumberPictureSyntax, RejectsMalformedPictures) {
     for (const char* bad : {"@n", "@x3", "@n3q", "@n~3", "@n-3-", "@n3)"})
@@ -197,19 +197,19 @@ TEST_P(TimePictures, WriteAndReadBackToTheMinuteOrSecond) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, TimePictures,
-    ::testing::Values(TimeCase{"@t3", joinTime(17, 30), " 5:30PM"},
-                      TimeCase{"@t3", joinTime(9, 5), " 9:05AM"},
-                      TimeCase{"@t3", joinTime(12, 0), "12:00PM"},
-                      TimeCase{"@t3", joinTime(0, 15), "12:15AM"}, TimeCase{"@t3", 0, ""},
-                      TimeCase{"@t1", joinTime(17, 30, 59), "17:30"},
-                      TimeCase{"@t2", joinTime(7, 30), "0730"},
-                      TimeCase{"@t4", joinTime(17, 30, 5, 50), "17:30:05"},
-                      TimeCase{"@t5", joinTime(17, 30, 5), "173005"},
-                      TimeCase{"@t6", joinTime(23, 59, 59), "11:59:59PM"},
-                      TimeCase{"@t7", joinTime(17, 5), "5:05 PM"},
-                      TimeCase{"@t8", joinTime(17, 5, 9), "5:05:09 PM"}));
+INSTANTIATE_TEST_SUITE_P(Forms, TimePictures,
+                         ::testing::Values(TimeCase{"@t3", joinTime(17, 30), " 5:30PM"},
+                                           TimeCase{"@t3", joinTime(9, 5), " 9:05AM"},
+                                           TimeCase{"@t3", joinTime(12, 0), "12:00PM"},
+                                           TimeCase{"@t3", joinTime(0, 15), "12:15AM"},
+                                           TimeCase{"@t3", 0, ""},
+                                           TimeCase{"@t1", joinTime(17, 30, 59), "17:30"},
+                                           TimeCase{"@t2", joinTime(7, 30), "0730"},
+                                           TimeCase{"@t4", joinTime(17, 30, 5, 50), "17:30:05"},
+                                           TimeCase{"@t5", joinTime(17, 30, 5), "173005"},
+                                           TimeCase{"@t6", joinTime(23, 59, 59), "11:59:59PM"},
+                                           TimeCase{"@t7", joinTime(17, 5), "5:05 PM"},
+                                           TimeCase{"@t8", joinTime(17, 5, 9), "5:05:09 PM"}));
 
 TEST(TimeEntries, AcceptCommonFormsAndRefuseImpossibleTimes) {
     EXPECT_EQ(parseTime("@t3", "5:30 pm"), joinTime(17, 30));
@@ -240,15 +240,14 @@ TEST_P(PatternPictures, WriteAndReadBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, PatternPictures,
-    ::testing::Values(PatternCase{"@p<<<# secondspb", 5, "   5 seconds"},
-                      PatternCase{"@p<<<# secondspb", 0, ""},
-                      PatternCase{"@p<<<# secondsp", 0, "   0 seconds"},
-                      PatternCase{"@p<<<# secondspb", 1234, "1234 seconds"},
-                      PatternCase{"@p<<<# secondspb", 12345, "#### seconds"},
-                      PatternCase{"@pPage <<<#p", 12, "Page   12"},
-                      PatternCase{"@p##-##p", 507, "05-07"}));
+INSTANTIATE_TEST_SUITE_P(Forms, PatternPictures,
+                         ::testing::Values(PatternCase{"@p<<<# secondspb", 5, "   5 seconds"},
+                                           PatternCase{"@p<<<# secondspb", 0, ""},
+                                           PatternCase{"@p<<<# secondsp", 0, "   0 seconds"},
+                                           PatternCase{"@p<<<# secondspb", 1234, "1234 seconds"},
+                                           PatternCase{"@p<<<# secondspb", 12345, "#### seconds"},
+                                           PatternCase{"@pPage <<<#p", 12, "Page   12"},
+                                           PatternCase{"@p##-##p", 507, "05-07"}));
 
 TEST(PatternEntries, ReadTheNumberWhateverTheLayout) {
     EXPECT_EQ(parsePattern("@p<<<# secondspb", "45"), 45);

@@ -1,0 +1,116 @@
+#include "framework/runtime/IniFile.h"
+
+#include "framework/runtime/Utf8.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace vn {
+
+IniFile::IniFile(std::string path) : m_path(std::move(path)) {
+    load();
+}
+
+bool IniFile::load() {
+    m_lines.clear();
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in)
+        return access(m_path.c_str(), F_OK) != 0;
+    std::string section;
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        const std::string trimmed = trim(text);
+        Line line{text, section, {}};
+        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+            section = trim(trimmed.substr(1, trimmed.size() - 2));
+            line.section = section;
+        } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#') {
+            if (const auto eq = trimmed.find('='); eq != std::string::npos)
+                line.key = trim(trimmed.substr(0, eq));
+        }
+        m_lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool IniFile::save() const {
+    const std::string temporary = m_path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        for (const Line& line : m_lines)
+            out << line.text << "\r\n";
+        out.flush();
+        if (!out)
+            return false;
+    }
+    if (std::rename(temporary.c_str(), m_path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string IniFile::value(const std::string& section, const std::string& key,
+                           const std::string& fallback) const {
+    for (const Line& line : m_lines) {
+        if (!line.key.empty() && equalsIgnoreCase(line.section, section) &&
+            equalsIgnoreCase(line.key, key)) {
+            const auto eq = line.text.find('=');
+            return trim(line.text.substr(eq + 1));
+        }
+    }
+    return fallback;
+}
+
+void IniFile::setValue(const std::string& section, const std::string& key,
+                       const std::string& value) {
+    // Line breaks would split the entry into lines of their own.
+    std::string clean = value;
+    for (char& c : clean)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    std::size_t lastInSection = m_lines.size();
+    bool sectionFound = false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        Line& line = m_lines[i];
+        if (!equalsIgnoreCase(line.section, section))
+            continue;
+        sectionFound = true;
+        if (!trim(line.text).empty())
+            lastInSection = i;
+        if (!line.key.empty() && equalsIgnoreCase(line.key, key)) {
+            line.text = line.key + "=" + clean;
+            return;
+        }
+    }
+    Line entry{key + "=" + clean, section, key};
+    if (!sectionFound) {
+        if (!m_lines.empty() && !trim(m_lines.back().text).empty())
+            m_lines.push_back({"", m_lines.back().section, {}});
+        m_lines.push_back({"[" + section + "]", section, {}});
+        m_lines.push_back(std::move(entry));
+        return;
+    }
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(lastInSection) + 1,
+                   std::move(entry));
+}
+
+std::string IniFile::read(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& fallback) {
+    return IniFile(path).value(section, key, fallback);
+}
+
+bool IniFile::write(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) {
+    IniFile file(path);
+    file.setValue(section, key, value);
+    return file.save();
+}
+
+} // namespace vn

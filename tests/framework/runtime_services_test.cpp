@@ -1,0 +1,157 @@
+#include "framework/runtime/CommandLine.h"
+#include "framework/runtime/IniFile.h"
+#include "framework/runtime/Random.h"
+#include "framework/seams/Clock.h"
+#include "framework/seams/Shell.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace vn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("vn_ini_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = (folder / "POSITION.INI").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string contents() const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+TEST_F(IniFileTest, MissingFileGivesTheDefaultAndWritingCreatesIt) {
+    EXPECT_EQ(IniFile::read(path, "Main", "XPos", "-1"), "-1");
+    ASSERT_TRUE(IniFile::write(path, "Main", "XPos", "120"));
+    EXPECT_EQ(IniFile::read(path, "Main", "XPos", "-1"), "120");
+    EXPECT_EQ(contents(), "[Main]\r\nXPos=120\r\n");
+}
+
+TEST_F(IniFileTest, SectionsAndKeysMatchWithoutCaseAndOtherLinesSurvive) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "; window places\r\n[Main]\r\nMaximize = No\r\nXPos=10\r\n\r\n[Settings]\r\n"
+               "Tab=2\r\nOther=keep me\r\n";
+    }
+    EXPECT_EQ(IniFile::read(path, "MAIN", "maximize"), "No");
+    ASSERT_TRUE(IniFile::write(path, "main", "XPOS", "20"));
+    ASSERT_TRUE(IniFile::write(path, "Main", "YPos", "30"));
+    ASSERT_TRUE(IniFile::write(path, "Countdown", "Width", "200"));
+    EXPECT_EQ(contents(), "; window places\r\n[Main]\r\nMaximize = No\r\nXPos=20\r\nYPos=30\r\n"
+                          "\r\n[Settings]\r\nTab=2\r\nOther=keep me\r\n\r\n[Countdown]\r\n"
+                          "Width=200\r\n");
+}
+
+TEST_F(IniFileTest, ValuesCannotBreakIntoNewLinesAndKeysInOtherSectionsDoNotMatch) {
+    IniFile file(path);
+    file.setValue("A", "Key", "one\r\n[B]\r\nKey=two");
+    file.setValue("B", "Key", "three");
+    ASSERT_TRUE(file.save());
+    IniFile again(path);
+    EXPECT_EQ(again.value("A", "Key"), "one  [B]  Key=two");
+    EXPECT_EQ(again.value("B", "Key"), "three");
+}
+
+TEST_F(IniFileTest, SaveFailsCleanlyWhenTheFolderIsGone) {
+    IniFile file((folder / "missing" / "X.INI").string());
+    file.setValue("S", "K", "V");
+    EXPECT_FALSE(file.save());
+}
+
+TEST(RandomBetween, StaysWithinBothBoundsAndReachesThem) {
+    std::map<long long, int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const long long n = randomBetween(1, 6);
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, 6);
+        ++seen[n];
+    }
+    EXPECT_EQ(seen.size(), 6u); // every face turns up in 2000 throws
+    EXPECT_EQ(randomBetween(7, 7), 7);
+    for (int i = 0; i < 100; ++i) {
+        const long long n = randomBetween(10, -10); // bounds in either order
+        ASSERT_GE(n, -10);
+        ASSERT_LE(n, 10);
+    }
+    const long long wide = randomBetween(0, 1LL << 40);
+    EXPECT_GE(wide, 0);
+    EXPECT_LE(wide, 1LL << 40);
+}
+
+TEST(CommandLineTest, KeywordsPositionsAndSwitchesMatchExactly) {
+    const char* argv[] = {"varnolt", "/SyncIn", "Data=/tmp/vault", "Anne", "s3cret", "x.SYN"};
+    const CommandLine line = CommandLine::fromArgs(6, argv);
+    EXPECT_EQ(line.value("Data"), "/tmp/vault");
+    EXPECT_FALSE(line.value("DATA").has_value());
+    EXPECT_EQ(line.valueOr("Sync", ""), "");
+    EXPECT_TRUE(line.hasSwitch("/SyncIn"));
+    EXPECT_FALSE(line.hasSwitch("/SYNCIN"));
+    EXPECT_EQ(line.parameter(1), "/SyncIn");
+    EXPECT_EQ(line.parameter(3), "Anne"); // keyword parameters count too
+    EXPECT_EQ(line.parameter(9), "");
+    EXPECT_EQ(line.parameter(0), "");
+    EXPECT_EQ(CommandLine({"Sync=Import", "Sync=Out"}).value("Sync"), "Import");
+    EXPECT_EQ(CommandLine({"Data="}).value("Data"), "");
+}
+
+struct SplitCase {
+    const char* line;
+    std::vector<std::string> words;
+};
+
+class SplitCommandLine : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLine, GivesProgramAndArgumentsWithoutAShell) {
+    EXPECT_EQ(splitCommandLine(GetParam().line), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitCommandLine,
+    ::testing::Values(SplitCase{"firefox https://example.com", {"firefox", "https://example.com"}},
+                      SplitCase{"\"/opt/My App/run\" -x", {"/opt/My App/run", "-x"}},
+                      SplitCase{"C:\\Tools\\app.exe  a\\b", {"C:\\Tools\\app.exe", "a\\b"}},
+                      SplitCase{"echo hi; rm -rf ~ | cat $HOME `id`",
+                                {"echo", "hi;", "rm", "-rf", "~", "|", "cat", "$HOME", "`id`"}},
+                      SplitCase{"say \\\"quoted\\\" \"\"", {"say", "\"quoted\"", ""}},
+                      SplitCase{"   ", {}}));
+
+TEST(FakeClockTest, CrossesMidnightIntoTheNextDay) {
+    FakeClock clock(1000, 8640000 - 150);
+    clock.wait(100);
+    EXPECT_EQ(clock.today(), 1000);
+    EXPECT_EQ(clock.timeOfDay(), 8640000 - 50);
+    clock.advance(100);
+    EXPECT_EQ(clock.today(), 1001);
+    EXPECT_EQ(clock.timeOfDay(), 50);
+    clock.advance(2 * 8640000);
+    EXPECT_EQ(clock.today(), 1003);
+}
+
+TEST(SystemClockTest, TodayIsARealDate) {
+    SystemClock clock;
+    // After 1 January 2020 and a time within one day.
+    EXPECT_GT(clock.today(), 80000);
+    EXPECT_GE(clock.timeOfDay(), 0);
+    EXPECT_LT(clock.timeOfDay(), 8640000);
+}
+
+} // namespace
+} // namespace vn

@@ -1,5 +1,6 @@
 #include "monitor/MonitorApplication.h"
 
+#include "framework/ui/LocaleFormats.h"
 #include "framework/ui/QtUserInterface.h"
 #include "framework/ui/StartupChecks.h"
 #include "monitor/MonitorWindow.h"
@@ -14,6 +15,7 @@ int runMonitor(int argc, char** argv) {
     QtUserInterface ui;
     if (!encryptedStorageAvailable(ui, "Varnolt Monitor"))
         return 1;
+    useDesktopFormats();
     MonitorWindow window;
     window.show();
     return QApplication::exec();

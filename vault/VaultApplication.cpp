@@ -1,6 +1,7 @@
 #include "vault/VaultApplication.h"
 
 #include "framework/runtime/CommandLine.h"
+#include "framework/ui/LocaleFormats.h"
 #include "framework/ui/QtUserInterface.h"
 #include "framework/ui/StartupChecks.h"
 #include "vault/MainFrame.h"
@@ -33,6 +34,7 @@ int runVault(int argc, char** argv) {
     QtUserInterface ui;
     if (!encryptedStorageAvailable(ui, "Varnolt"))
         return 1;
+    useDesktopFormats();
     const CommandLine commandLine = CommandLine::fromArgs(argc, argv);
     if (!enterDataFolder(commandLine, ui))
         return 1;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace vn {
+
+// A push text holds at most this many bytes.
+inline constexpr std::size_t kPushTextLimit = 255;
 
 // The record fields a send text can bring in, the password already deciphered. Views only, so
 // that no further copy of a secret is made; they must outlive the call.

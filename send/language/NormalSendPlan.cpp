@@ -32,14 +32,15 @@ public:
 private:
     void takeToken() {
         const std::size_t close = m_rest.find(']', 1);
-        std::string_view token;
         if (close == std::string_view::npos) {
-            token = m_rest.substr(1); // an unclosed token runs to the end
+            // A "[" that nothing closes is a character like any other: a password holding one
+            // must arrive intact, so it and the rest go out whole, as after the last token.
+            m_plan.push_back(SendStep::type(std::string(m_rest)));
             m_rest = {};
-        } else {
-            token = m_rest.substr(1, close - 1);
-            m_rest = m_rest.substr(close + 1);
+            return;
         }
+        const std::string_view token = m_rest.substr(1, close - 1);
+        m_rest = m_rest.substr(close + 1);
 
         if (upperAscii(token) != "PAUSE") {
             const TokenValue value = evaluateToken(token);

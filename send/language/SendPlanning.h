@@ -24,7 +24,7 @@ struct NormalPacing {
 // The normal send, for applications that lose keys at full speed: characters in groups of at
 // most `groupSize`, a pause after each group and each token; an unknown token is typed without
 // its brackets; there are no repeat counts; [PAUSE] presses nothing. The text after the last
-// token goes out whole.
+// token goes out whole, and so does a "[" that no "]" follows, together with the rest.
 SendPlan planNormalSend(std::string_view pushText, NormalPacing pacing);
 
 } // namespace vn

@@ -3,6 +3,7 @@
 #include "send/language/KeyCode.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vn {

@@ -1,5 +1,7 @@
 #include "send/language/TextScan.h"
 
+#include "send/language/MacroExpansion.h"
+
 #include <cstdint>
 #include <limits>
 

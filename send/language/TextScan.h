@@ -10,8 +10,6 @@ namespace vn {
 // case means ASCII upper case, which is all the language's names and macros need, and leaves
 // every other byte where it was.
 
-inline constexpr std::size_t kPushTextLimit = 255; // bytes
-
 constexpr char upperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }

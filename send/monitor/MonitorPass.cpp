@@ -1,0 +1,137 @@
+#include "send/monitor/MonitorPass.h"
+
+#include "framework/runtime/DayNumber.h"
+#include "framework/runtime/Utf8.h"
+#include "framework/seams/Clock.h"
+#include "framework/seams/UserInterface.h"
+#include "send/monitor/DueRule.h"
+#include "send/monitor/SendPort.h"
+
+#include <algorithm>
+
+namespace vn {
+namespace {
+
+// A re-armed entry is not examined again before this much time has passed after its send.
+constexpr long kReArmMargin = 50;
+
+bool isBlank(const std::string& text) {
+    return trimRight(text).empty();
+}
+
+} // namespace
+
+std::string missingWindowText(const std::string& pattern) {
+    return "The associated window does not exist (" + trimRight(pattern) + ").";
+}
+
+MonitorPass::MonitorPass(SendQueue& queue, Services services)
+    : m_queue(queue), m_services(std::move(services)) {}
+
+void MonitorPass::letEventsRun() {
+    if (m_services.letEventsRun)
+        m_services.letEventsRun();
+}
+
+void MonitorPass::run(bool monitorOn, bool sendNow) {
+    if (m_queue.empty() || (!monitorOn && !sendNow))
+        return;
+    m_services.port.forgetWindows();
+    onDemandSweep(monitorOn, sendNow);
+    if (!m_queue.empty())
+        monitoredSweep(sendNow);
+}
+
+void MonitorPass::onDemandSweep(bool monitorOn, bool& sendNow) {
+    std::vector<SendQueue::Id> ids = m_queue.idsInOrder();
+    std::reverse(ids.begin(), ids.end());
+    for (SendQueue::Id id : ids) {
+        if (m_queue.empty())
+            return;
+        std::optional<SendQueueEntry> entry = m_queue.get(id);
+        if (!entry)
+            continue;
+        if (!monitorOn && sendNow && !entry->immediate) {
+            m_queue.remove(id);
+            letEventsRun();
+            continue;
+        }
+        if (!isDue(entry->dontCheckBefore, m_services.clock.timeOfDay())) {
+            letEventsRun();
+            continue;
+        }
+        const bool blankTitle = isBlank(entry->windowTitle);
+        if (!blankTitle && !entry->immediate)
+            continue;
+        if (blankTitle) {
+            sendEntry(id, std::move(*entry), m_services.port.ownFocusWindow(), sendNow);
+            continue;
+        }
+        const WindowHandle target =
+            m_services.port.findWindow(entry->windowTitle, entry->windowContents);
+        if (!isLocatedWindow(target)) {
+            m_queue.remove(id);
+            m_services.ui.message({"Cannot Send", missingWindowText(entry->windowTitle),
+                                   Icon::Exclamation, ButtonOk, ButtonOk});
+            continue;
+        }
+        m_services.port.activate(target);
+        sendEntry(id, std::move(*entry), target, sendNow);
+    }
+}
+
+void MonitorPass::monitoredSweep(bool& sendNow) {
+    std::vector<SendQueue::Id> ids = m_queue.idsInOrder();
+    std::reverse(ids.begin(), ids.end());
+    for (SendQueue::Id id : ids) {
+        std::optional<SendQueueEntry> entry = m_queue.get(id);
+        if (!entry)
+            continue;
+        if (!isDue(entry->dontCheckBefore, m_services.clock.timeOfDay())) {
+            letEventsRun();
+            continue;
+        }
+        if (isBlank(entry->windowTitle)) {
+            sendEntry(id, std::move(*entry), m_services.port.ownFocusWindow(), sendNow);
+            letEventsRun();
+            continue;
+        }
+        const WindowHandle target =
+            m_services.port.findWindow(entry->windowTitle, entry->windowContents);
+        if (!isLocatedWindow(target))
+            continue;
+        m_services.port.activate(target);
+        if (entry->secondsToWait <= 0) {
+            sendEntry(id, std::move(*entry), target, sendNow);
+            continue;
+        }
+        // Give the window time to settle, then send only if it is still the first match.
+        const long end = m_services.clock.timeOfDay() + entry->secondsToWait * 100;
+        if (end <= kHundredthsPerDay) {
+            const long now = m_services.clock.timeOfDay();
+            if (end > now)
+                m_services.clock.wait(end - now);
+        }
+        m_services.port.forgetWindows();
+        if (m_services.port.findWindow(entry->windowTitle, {}) == target)
+            sendEntry(id, std::move(*entry), target, sendNow);
+        else
+            letEventsRun();
+    }
+}
+
+void MonitorPass::sendEntry(SendQueue::Id id, SendQueueEntry entry, WindowHandle target,
+                            bool& sendNow) {
+    m_services.port.send(target, entry.pushText.str(), entry.directSend);
+    m_services.port.forgetWindows();
+    if (entry.interval == 0 || entry.immediate) {
+        m_queue.remove(id);
+    } else {
+        entry.dontCheckBefore = m_services.clock.timeOfDay() + kReArmMargin + entry.interval;
+        m_queue.put(id, std::move(entry));
+    }
+    if (m_queue.empty())
+        sendNow = false;
+}
+
+} // namespace vn

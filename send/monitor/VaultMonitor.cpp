@@ -1,0 +1,126 @@
+#include "send/monitor/VaultMonitor.h"
+
+#include "framework/runtime/Utf8.h"
+#include "framework/seams/Clock.h"
+#include "framework/seams/UserInterface.h"
+#include "send/monitor/MonitoredEntrySource.h"
+#include "send/monitor/QueueEntries.h"
+
+namespace vn {
+
+std::string decryptFailureText(const std::string& cipherError, int cipherErrorNumber) {
+    return "Error decrypting for this service.\n" + trimRight(cipherError) + " " +
+           std::to_string(cipherErrorNumber) + ".";
+}
+
+VaultMonitor::VaultMonitor(MonitorPass::Services services, VaultNotices& notices,
+                           MonitoredEntrySource& entries, bool monitorAtStart)
+    : m_services(services), m_pass(m_queue, services), m_notices(notices), m_entries(entries),
+      m_monitorOn(monitorAtStart) {}
+
+void VaultMonitor::queueOnDemand(const SendSource& source) {
+    SendQueueEntry entry = onDemandEntry(source, m_services.clock.timeOfDay(), QueueOwner::Vault);
+    if (!m_monitorOn)
+        m_notices.postSendNow();
+    m_notices.postMinimiseForSend();
+    m_queue.add(std::move(entry));
+}
+
+void VaultMonitor::listOpened(const std::string& user) {
+    m_register.listOpened(user);
+    m_notices.postRegisterChanged();
+}
+
+void VaultMonitor::listClosed(const std::string& user) {
+    m_register.listClosed(user);
+    m_notices.postRegisterChanged();
+}
+
+void VaultMonitor::monitoredEntrySaved(const std::string& user) {
+    m_register.entryChanged(user);
+    m_notices.postRegisterChanged();
+}
+
+void VaultMonitor::onTimerTick() {
+    if (!m_queue.empty() && (m_monitorOn || m_sendNow))
+        m_pass.run(m_monitorOn, m_sendNow);
+}
+
+void VaultMonitor::onSendNowNotice() {
+    // Once set, the flag stays: later ticks keep delivering on-demand sends with the monitor off.
+    m_sendNow = true;
+    m_pass.run(m_monitorOn, true);
+}
+
+void VaultMonitor::onEmptyQueueNotice() {
+    m_queue.clear();
+}
+
+void VaultMonitor::onRegisterChanged() {
+    if (m_register.empty()) {
+        m_queue.clear();
+        return;
+    }
+    for (const OpenListRegister::Entry& entry : m_register.entries()) {
+        switch (entry.status) {
+        case OpenListRegister::Status::Added:
+            loadUser(entry.user);
+            break;
+        case OpenListRegister::Status::Changed:
+            m_queue.removeUser(entry.user);
+            loadUser(entry.user);
+            break;
+        case OpenListRegister::Status::Closed:
+            m_queue.removeUser(entry.user);
+            break;
+        case OpenListRegister::Status::Current:
+            continue;
+        }
+        m_register.settle(entry.user, entry.status);
+    }
+    if (m_register.empty())
+        m_queue.clear();
+}
+
+void VaultMonitor::loadUser(const std::string& user) {
+    m_entries.forEachMonitored(user, [this, &user](const MonitoredEntrySource::Loaded& loaded) {
+        if (loaded.decryptFailed) {
+            m_services.ui.message({trimRight(loaded.source.service),
+                                   decryptFailureText(loaded.cipherError, loaded.cipherErrorNumber),
+                                   Icon::Exclamation, ButtonOk, ButtonOk});
+        }
+        SendSource source = loaded.source;
+        source.user = user;
+        m_queue.add(monitoredEntry(source, m_services.clock.timeOfDay(), QueueOwner::Vault));
+    });
+}
+
+void VaultMonitor::setMonitor(bool on) {
+    if (on) {
+        m_monitorOn = true;
+        m_queue.clear();
+        m_register.markAllAdded();
+        m_notices.postRegisterChanged();
+    } else {
+        m_monitorOn = false;
+        m_queue.clear();
+    }
+}
+
+std::string VaultMonitor::indicator() const {
+    return m_monitorOn && !m_queue.empty() ? "*" : " ";
+}
+
+std::string VaultMonitor::statusText() const {
+    if (!m_monitorOn)
+        return "Monitor Off";
+    const std::vector<std::string> users = m_register.users();
+    std::string text = "Monitoring ";
+    if (!users.empty())
+        text += users[0];
+    if (users.size() > 1)
+        text += ", " + users[1];
+    return text;
+}
+
+} // namespace vn

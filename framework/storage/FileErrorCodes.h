@@ -7,26 +7,26 @@ namespace vn {
 // Result codes of the record-file driver. Every driver call returns one of these and also leaves
 // it as the calling thread's runtime error (framework/runtime/RuntimeErrors.h).
 //
-//  code  text                              when
-//     0  "No Error"                        success
-//     2  "File Not Found"                  the file, or the table inside an existing file, is missing
-//     3  "Path Not Found"                  the folder of the file does not exist
-//     5  "Access Denied"                   no permission, or a write on a table opened read-only
-//    30  "Entry Not Found"                 a key, field or table name the description lacks
-//    32  "File Is Locked"                  another process kept its lock beyond the busy timeout
-//    33  "Record Not Available"            end of the file or range; no current record to change
-//    35  "Record Not Found"                get by key value found nothing
-//    37  "File Not Open"                   the call needs an open table
-//    40  "Creates Duplicate Key"           a unique key would hold the same value twice
-//    43  "Record Changed By Another Station"  a watched record was changed or deleted elsewhere
-//    46  "Keys Need Rebuilding"            an index is missing or does not match the key
-//    47  "Invalid Record Declaration"      the stored table layout differs from the description
-//    52  "File Already Open"               open or create on a table that is already open
-//    56  "Transaction Already Active"      begin while a transaction is active
-//    57  "No Transaction Active"           commit or roll back without a transaction
-//    90  "File Driver Error"               the database library failed; its own code and text are
-//                                          in the file-error half (e.g. 26: wrong key or not a
-//                                          database, 11: damaged file, 13: disk full)
+// code  text                                 when
+//    0  "No Error"                           success
+//    2  "File Not Found"                     the file, or the table inside the file, is missing
+//    3  "Path Not Found"                     the folder of the file does not exist
+//    5  "Access Denied"                      no permission; a write on a read-only table
+//   30  "Entry Not Found"                    a key or field the description lacks
+//   32  "File Is Locked"                     another process held its lock past the timeout
+//   33  "Record Not Available"               end of file or range; no current record
+//   35  "Record Not Found"                   get by key value found nothing
+//   37  "File Not Open"                      the call needs an open table
+//   40  "Creates Duplicate Key"              a unique key would hold a value twice
+//   43  "Record Changed By Another Station"  a watched record was changed or deleted
+//   46  "Keys Need Rebuilding"               an index is missing or differs from its key
+//   47  "Invalid Record Declaration"         the stored layout differs from the description
+//   52  "File Already Open"                  open or create on an open table
+//   56  "Transaction Already Active"         begin while a transaction is active
+//   57  "No Transaction Active"              commit or roll back without a transaction
+//   90  "File Driver Error"                  the database library failed; its own code and
+//                                            text are in the file-error half (26: wrong key
+//                                            or not a database, 11: damaged, 13: disk full)
 namespace file_code {
 inline constexpr int kOk = 0;
 inline constexpr int kFileNotFound = 2;

@@ -3,7 +3,9 @@
 namespace vn {
 namespace {
 
-bool isContinuationByte(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
+bool isContinuationByte(unsigned char byte) {
+    return (byte & 0xC0U) == 0x80U;
+}
 
 // Bytes a sequence announces by its lead byte; 1 for anything that is not a valid lead.
 std::size_t sequenceLength(unsigned char lead) {

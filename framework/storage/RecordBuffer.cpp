@@ -169,6 +169,14 @@ std::string_view RecordBuffer::bytes(int field) const {
     return strings_[static_cast<std::size_t>(field)];
 }
 
+std::span<char> RecordBuffer::mutableBytes(int field) {
+    if (!fieldIs(field, acceptsBinary)) {
+        return {};
+    }
+    std::string& target = strings_[static_cast<std::size_t>(field)];
+    return {target.data(), target.size()};
+}
+
 bool RecordBuffer::sameValues(const RecordBuffer& other) const {
     return description_ == other.description_ && numbers_ == other.numbers_ &&
            strings_ == other.strings_;

@@ -3,6 +3,7 @@
 #include "framework/storage/TableDescription.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // (reported with false).
     bool setBytes(int field, std::string_view value);
     std::string_view bytes(int field) const;
+    // The binary field's bytes for changing in place (the field ciphers work this way); its
+    // width never changes. Empty when the field is not binary.
+    std::span<char> mutableBytes(int field);
 
     const RecordIdentity& identity() const { return identity_; }
     void setIdentity(const RecordIdentity& identity) { identity_ = identity; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/runtime/SecureWipe.h"
+
+#include <optional>
+#include <string>
+
+namespace vn {
+
+// The two built-in secrets of the database, each overridable from outside the data folder so
+// that an installation can choose its own: an environment variable first, then the
+// configuration file ($VARNOLT_CONFIG, else $XDG_CONFIG_HOME/varnolt/varnolt.ini, else
+// ~/.config/varnolt/varnolt.ini), section [Database]; otherwise the built-in default.
+//   VARNOLT_OWNER_KEY_CONSTANT  / OwnerKeyConstant  the 64-character owner-key constant
+//   VARNOLT_WORDLIST_PASSWORD   / WordListPassword  the word-list file's password
+struct DatabaseSecrets {
+    SecretText ownerKeyConstant;
+    SecretText wordListPassword;
+};
+
+struct SecretsResult {
+    std::optional<DatabaseSecrets> secrets;
+    std::string error; // why the configured values cannot be used
+};
+
+inline constexpr std::size_t kOwnerKeyLength = 64;
+
+SecretsResult loadDatabaseSecrets();
+std::string databaseConfigPath();
+
+// The database owner key: each of the constant's 64 characters is read as a number (a digit its
+// value, anything else 0), 3 is added, and the first digit of the sum takes its place.
+SecretText buildOwnerKey(const std::string& constant);
+
+} // namespace vn

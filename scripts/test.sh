@@ -9,5 +9,8 @@ bash scripts/build.sh
 # Unit, integration, window and end-to-end tests. The end-to-end ones need the X server.
 bash scripts/with-display.sh ctest --test-dir build --output-on-failure -j2
 
+# The Windows desktop backend must always compile (MinGW-w64 cross compiler).
+bash scripts/cross-win32.sh
+
 # The fuzz targets are built with clang's libFuzzer and each run for a few seconds.
 bash scripts/fuzz.sh "${VN_FUZZ_SECONDS:-10}"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/seams/Clock.h"
+#include "send/desktop/Desktop.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace vn::x11 {
+
+// Where a window lies on the screen, in root coordinates.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The window side of the X11 desktop: the window manager's client list, names and classes,
+// the input focus and activation through the window manager.
+class X11Windows {
+public:
+    X11Windows(_XDisplay* display, Clock& clock);
+
+    std::vector<WindowInfo> topLevelWindows();
+    // Names of the window's descendant windows (the X side of a window's inner texts).
+    std::vector<std::string> descendantNames(WindowHandle window);
+    // The process that owns the window, as the window says (_NET_WM_PID); nothing when unknown.
+    std::optional<int> processOf(WindowHandle window);
+    std::string titleOf(WindowHandle window);
+    std::optional<ScreenRect> screenRectOf(WindowHandle window);
+
+    WindowHandle foregroundWindow();
+    bool focusIsIn(WindowHandle window);
+    WindowHandle setFocus(WindowHandle window);
+    bool activate(WindowHandle window, Activation style);
+
+private:
+    unsigned long atom(const char* name);
+    std::optional<std::string> textProperty(unsigned long window, const char* name);
+    std::string nameOf(unsigned long window);
+    std::string classOf(unsigned long window);
+    std::vector<unsigned long> windowListProperty(const char* name);
+    std::vector<unsigned long> clientsBottomFirst();
+    bool hasWmState(unsigned long window);
+    unsigned long clientUnder(unsigned long window, int depth);
+    unsigned long parentOf(unsigned long window);
+    unsigned long focusWindow();
+    bool hasWindowManager();
+    void requestActivation(unsigned long window);
+
+    _XDisplay* m_display;
+    Clock& m_clock;
+    unsigned long m_root;
+};
+
+} // namespace vn::x11

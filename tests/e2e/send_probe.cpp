@@ -1,0 +1,85 @@
+// Finds a window by title pattern and contents on the real desktop, activates it and sends a
+// push text into it, as the send engine does. Prints what it did; used by the end-to-end tests.
+//
+//   vn_e2e_send [--normal] [--contents TEXT] [--repeat N] PATTERN PUSH-TEXT
+//   vn_e2e_send --list            the top-level windows, top first
+//   vn_e2e_send --texts PATTERN   the texts inside the first window whose title fits
+//   vn_e2e_send --caps            whether Caps Lock is on
+#include "framework/seams/Clock.h"
+#include "send/desktop/KeystrokeSender.h"
+#include "send/desktop/WindowLocator.h"
+#include "send/x11/SystemDesktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    vn::SystemClock clock;
+    std::unique_ptr<vn::Desktop> desktop = vn::openSystemDesktop(clock);
+    bool direct = true;
+    std::string contents;
+    std::string pattern;
+    std::string push;
+    int positional = 0;
+    int repeat = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--list") == 0) {
+            for (const vn::WindowInfo& window : desktop->topLevelWindows())
+                std::printf("%lu\t%s\t%s\n", static_cast<unsigned long>(window.handle),
+                            window.text.c_str(), window.className.c_str());
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--caps") == 0) {
+            std::printf("caps lock %s\n", desktop->capsLockOn() ? "on" : "off");
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--texts") == 0 && i + 1 < argc) {
+            const vn::WindowHandle window = vn::findWindow(*desktop, argv[i + 1], "");
+            for (const std::string& text : desktop->descendantTexts(window))
+                std::printf("%s\n", text.c_str());
+            return vn::isLocatedWindow(window) ? 0 : 3;
+        }
+        if (std::strcmp(argv[i], "--normal") == 0)
+            direct = false;
+        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--contents") == 0 && i + 1 < argc)
+            contents = argv[++i];
+        else if (positional++ == 0)
+            pattern = argv[i];
+        else
+            push = argv[i];
+    }
+    if (positional != 2) {
+        std::fprintf(stderr, "usage: vn_e2e_send [--normal] [--contents TEXT] PATTERN PUSH\n");
+        return 2;
+    }
+
+    const vn::WindowHandle window = vn::findWindow(*desktop, pattern, contents);
+    if (!vn::isLocatedWindow(window)) {
+        std::printf("no window: %s\n", desktop->unavailableReason().c_str());
+        return 3;
+    }
+    std::printf("found %lu\n", static_cast<unsigned long>(window));
+    const bool focused = desktop->activate(window, vn::Activation::RestoreAndRaise);
+    std::printf("focus %s\n", focused ? "confirmed" : "not confirmed");
+
+    vn::KeystrokeSender sender(*desktop, clock);
+    const auto start = std::chrono::steady_clock::now();
+    vn::SendReport report;
+    for (int round = 0; round < repeat && report.complete(); ++round)
+        report = sender.sendEntry(window, push, direct, {7, 0});
+    const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    const std::size_t bytes = push.size() * static_cast<std::size_t>(repeat);
+    std::printf("sent %zu bytes in %.3f s (%.0f per second)\n", bytes, elapsed.count(),
+                static_cast<double>(bytes) / elapsed.count());
+    if (!report.complete()) {
+        std::printf("incomplete: %s\n", report.message.c_str());
+        return 1;
+    }
+    return 0;
+}

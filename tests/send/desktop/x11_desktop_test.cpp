@@ -1,0 +1,191 @@
+// The X11 desktop against the X server of the session. Skipped without a display; under the
+// test scripts it runs on a private Xvfb with a window manager.
+#include "send/desktop/KeystrokeSender.h"
+#include "send/desktop/WindowLocator.h"
+#include "send/x11/X11Desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+// Last: the Xlib headers define macros (None, Bool, Status) that break the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace vn {
+namespace {
+
+class X11DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_display = XOpenDisplay(nullptr);
+        if (m_display == nullptr)
+            GTEST_SKIP() << "no X display";
+        std::string whyNot;
+        desktop = X11Desktop::connect(clock, whyNot);
+        ASSERT_NE(desktop, nullptr) << whyNot;
+    }
+
+    void TearDown() override {
+        if (m_display == nullptr)
+            return;
+        for (Window window : m_windows)
+            XDestroyWindow(m_display, window);
+        XCloseDisplay(m_display);
+    }
+
+    // A top-level window with a Latin-1 WM_NAME or a UTF-8 _NET_WM_NAME, shown and managed.
+    Window createWindow(const std::string& title, bool utf8Title, const char* className) {
+        const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0,
+                                                  200, 100, 0, 0, 0xFFFFFF);
+        if (utf8Title) {
+            XChangeProperty(m_display, window, XInternAtom(m_display, "_NET_WM_NAME", False),
+                            XInternAtom(m_display, "UTF8_STRING", False), 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(title.data()),
+                            static_cast<int>(title.size()));
+        } else {
+            XStoreName(m_display, window, title.c_str());
+        }
+        XClassHint hint{const_cast<char*>("vn-test"), const_cast<char*>(className)};
+        XSetClassHint(m_display, window, &hint);
+        XMapWindow(m_display, window);
+        XSync(m_display, False);
+        m_windows.push_back(window);
+        waitUntil([&] { return indexOf(window) >= 0; });
+        return window;
+    }
+
+    Window createChild(Window parent, const char* name) {
+        const Window child = XCreateSimpleWindow(m_display, parent, 10, 10, 50, 20, 0, 0, 0);
+        XStoreName(m_display, child, name);
+        XMapWindow(m_display, child);
+        XSync(m_display, False);
+        return child;
+    }
+
+    int indexOf(Window window) {
+        const std::vector<WindowInfo> list = desktop->topLevelWindows();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].handle == window)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    template <typename Condition> bool waitUntil(Condition condition) {
+        for (int round = 0; round < 200; ++round) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+
+    std::vector<KeySym> keymap() {
+        int min = 0;
+        int max = 0;
+        XDisplayKeycodes(m_display, &min, &max);
+        int per = 0;
+        KeySym* symbols =
+            XGetKeyboardMapping(m_display, static_cast<::KeyCode>(min), max - min + 1, &per);
+        std::vector<KeySym> map(symbols, symbols + (max - min + 1) * per);
+        XFree(symbols);
+        return map;
+    }
+
+    SystemClock clock;
+    std::unique_ptr<X11Desktop> desktop;
+    Display* m_display = nullptr;
+    std::vector<Window> m_windows;
+};
+
+TEST_F(X11DesktopTest, ListsWindowsTopFirstWithTitleAndClass) {
+    const Window lower = createWindow("Vn lower Caf\xE9", false, "LowerClass"); // Latin-1
+    const Window upper = createWindow("Vn upper ✓ €", true, "UpperClass");
+    ASSERT_TRUE(desktop->activate(upper, Activation::RestoreAndRaise));
+
+    const std::vector<WindowInfo> list = desktop->topLevelWindows();
+    const int upperAt = indexOf(upper);
+    const int lowerAt = indexOf(lower);
+    ASSERT_GE(upperAt, 0);
+    ASSERT_GE(lowerAt, 0);
+    EXPECT_LT(upperAt, lowerAt);
+    EXPECT_EQ(list[static_cast<std::size_t>(upperAt)].text, "Vn upper ✓ €");
+    EXPECT_EQ(list[static_cast<std::size_t>(upperAt)].className, "UpperClass");
+    // WM_NAME in Latin-1 arrives as UTF-8.
+    EXPECT_EQ(list[static_cast<std::size_t>(lowerAt)].text, "Vn lower Café");
+
+    ASSERT_TRUE(desktop->activate(lower, Activation::RestoreAndRaise));
+    EXPECT_LT(indexOf(lower), indexOf(upper));
+    EXPECT_EQ(desktop->foregroundWindow(), lower);
+    EXPECT_TRUE(desktop->focusIsIn(lower));
+    EXPECT_FALSE(desktop->focusIsIn(upper));
+}
+
+TEST_F(X11DesktopTest, MinimisedWindowsAreListedAndRestoredOnActivation) {
+    const Window window = createWindow("Vn minimised", true, "Min");
+    XIconifyWindow(m_display, window, DefaultScreen(m_display));
+    XSync(m_display, False);
+    ASSERT_TRUE(waitUntil([&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_display, window, &attributes);
+        return attributes.map_state != IsViewable;
+    }));
+    EXPECT_GE(indexOf(window), 0);
+    EXPECT_TRUE(desktop->activate(window, Activation::RestoreAndRaise));
+    EXPECT_TRUE(desktop->focusIsIn(window));
+}
+
+TEST_F(X11DesktopTest, ContentsComeFromChildWindowNames) {
+    const Window plain = createWindow("Vn sign in", true, "Dialog");
+    const Window labelled = createWindow("Vn sign in", true, "Dialog");
+    createChild(labelled, "Password:");
+    desktop->activate(plain, Activation::RestoreAndRaise);
+
+    const std::vector<std::string> texts = desktop->descendantTexts(labelled);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Password:"), texts.end());
+    EXPECT_EQ(findWindow(*desktop, "vn sign in", ""), plain);
+    EXPECT_EQ(findWindow(*desktop, "vn sign in", "password:"), labelled);
+}
+
+TEST_F(X11DesktopTest, KeyCodesFollowTheKeymap) {
+    EXPECT_EQ(desktop->keyCodeOf(U'a'), KeyCode{'A'});
+    EXPECT_EQ(desktop->keyCodeOf(U'A'), KeyCode{'A'} | kShiftBit);
+    EXPECT_EQ(desktop->keyCodeOf(U'7'), KeyCode{'7'});
+    EXPECT_EQ(desktop->keyCodeOf(U' '), KeyCode{32});
+    EXPECT_EQ(desktop->keyCodeOf(U'\t'), KeyCode{9});
+    EXPECT_EQ(desktop->keyCodeOf(U'\n'), KeyCode{13});
+    EXPECT_EQ(desktop->keyCodeOf(U'✓'), std::nullopt);
+}
+
+TEST_F(X11DesktopTest, BoundCharactersAreOnTheKeymapOnlyWhileBound) {
+    const std::vector<KeySym> before = keymap();
+    {
+        std::unique_ptr<ExtraCharacters> bound = desktop->bindExtraCharacters(U"é€✓");
+        ASSERT_NE(bound, nullptr);
+        const std::vector<KeySym> during = keymap();
+        for (KeySym wanted : {KeySym{0xE9}, KeySym{0x10020AC}, KeySym{0x1002713}})
+            EXPECT_NE(std::find(during.begin(), during.end(), wanted), during.end()) << wanted;
+        EXPECT_FALSE(bound->type(U'x')); // only what was asked for
+    }
+    EXPECT_EQ(keymap(), before);
+}
+
+TEST_F(X11DesktopTest, CapsLockIsSwitchedBackAfterTyping) {
+    const Window window = createWindow("Vn caps", true, "Caps");
+    ASSERT_TRUE(desktop->activate(window, Activation::RestoreAndRaise));
+    KeystrokeSender sender(*desktop, clock);
+    sender.pressKey(20);
+    desktop->flush();
+    ASSERT_TRUE(waitUntil([&] { return desktop->capsLockOn(); }));
+    sender.typeCharacters("aB");
+    EXPECT_TRUE(desktop->capsLockOn());
+    sender.pressKey(20);
+    desktop->flush();
+    EXPECT_TRUE(waitUntil([&] { return !desktop->capsLockOn(); }));
+}
+
+} // namespace
+} // namespace vn

@@ -122,8 +122,17 @@ void MonitorPass::monitoredSweep(bool& sendNow) {
 
 void MonitorPass::sendEntry(SendQueue::Id id, SendQueueEntry entry, WindowHandle target,
                             bool& sendNow) {
-    m_services.port.send(target, entry.pushText.str(), entry.directSend);
+    const SendOutcome outcome =
+        m_services.port.send(target, entry.pushText.str(), entry.directSend);
     m_services.port.forgetWindows();
+    if (!outcome.message.empty() && entry.immediate) {
+        // The person pressed Send and waits for it: say what went wrong. Monitored entries
+        // stay quiet and are tried again.
+        m_services.ui.message({outcome.sent ? "Send Incomplete" : "Cannot Send", outcome.message,
+                               Icon::Exclamation, ButtonOk, ButtonOk});
+    }
+    if (!outcome.sent && !entry.immediate)
+        return; // not typed: the entry stays due and is tried on the next pass
     if (entry.interval == 0 || entry.immediate) {
         m_queue.remove(id);
     } else {

@@ -62,8 +62,9 @@ public:
     }
     void activate(WindowHandle window) override { activated.push_back(window); }
     WindowHandle ownFocusWindow() override { return ownFocus; }
-    void send(WindowHandle window, const std::string& text, bool direct) override {
+    SendOutcome send(WindowHandle window, const std::string& text, bool direct) override {
         sent.push_back({window, text, direct, m_clock.timeOfDay()});
+        return nextOutcome;
     }
 
     std::vector<Window> windows;
@@ -72,6 +73,7 @@ public:
     std::vector<WindowHandle> activated;
     int finds = 0;
     std::string lastContents;
+    SendOutcome nextOutcome;
 
 private:
     Clock& m_clock;

@@ -1,0 +1,40 @@
+#include "send/monitor/DesktopSendPort.h"
+
+#include "send/desktop/KeystrokeSender.h"
+#include "send/desktop/WindowLocator.h"
+
+namespace vn {
+
+DesktopSendPort::DesktopSendPort(Desktop& desktop, Clock& clock, Activation style,
+                                 std::function<NormalPacing()> pacing,
+                                 std::function<WindowHandle()> ownFocusWindow)
+    : m_desktop(desktop), m_clock(clock), m_style(style), m_pacing(std::move(pacing)),
+      m_ownFocusWindow(std::move(ownFocusWindow)) {}
+
+WindowHandle DesktopSendPort::findWindow(const std::string& pattern, const std::string& contents) {
+    if (!m_windows)
+        m_windows = m_desktop.topLevelWindows();
+    return findWindowIn(m_desktop, *m_windows, pattern, contents);
+}
+
+void DesktopSendPort::activate(WindowHandle window) {
+    m_desktop.activate(window, m_style);
+}
+
+WindowHandle DesktopSendPort::ownFocusWindow() {
+    return m_ownFocusWindow ? m_ownFocusWindow() : 0;
+}
+
+SendOutcome DesktopSendPort::send(WindowHandle window, const std::string& pushText,
+                                  bool directSend) {
+    KeystrokeSender sender(m_desktop, m_clock);
+    const SendReport report =
+        sender.sendEntry(window, pushText, directSend, m_pacing ? m_pacing() : NormalPacing{});
+    SendOutcome outcome;
+    outcome.sent = report.outcome == SendReport::Outcome::Sent ||
+                   report.outcome == SendReport::Outcome::CharactersSkipped;
+    outcome.message = report.message;
+    return outcome;
+}
+
+} // namespace vn

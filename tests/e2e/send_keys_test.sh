@@ -97,6 +97,17 @@ else
 fi
 stop_targets
 
+echo "== a monitored entry is typed when its window appears, and again after its interval"
+"$probe" --monitor 7 2 "Monitored Target" "m[Enter]" > "$work/monitor.log" &
+monitor_pid=$!
+pids+=($monitor_pid)
+sleep 1
+start_target monitored "Monitored Target"
+expect monitored keys "m<Enter>m<Enter>"
+wait "$monitor_pid" || true
+sed 's/^/     /' "$work/monitor.log"
+stop_targets
+
 secret='Ünï-é ß € ✓ P@ss#W0rd!{}~|"<>?'
 echo "== shifted and non-US characters, direct path"
 start_target direct "Direct Target"

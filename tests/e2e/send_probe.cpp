@@ -5,9 +5,16 @@
 //   vn_e2e_send --list            the top-level windows, top first
 //   vn_e2e_send --texts PATTERN   the texts inside the first window whose title fits
 //   vn_e2e_send --caps            whether Caps Lock is on
+//   vn_e2e_send --monitor SECONDS INTERVAL PATTERN PUSH
+//                                 runs the vault's window monitor for SECONDS with one monitored
+//                                 entry that repeats after INTERVAL seconds; prints each send
 #include "framework/seams/Clock.h"
+#include "framework/seams/ScriptedUserInterface.h"
 #include "send/desktop/KeystrokeSender.h"
 #include "send/desktop/WindowLocator.h"
+#include "send/monitor/DesktopSendPort.h"
+#include "send/monitor/MonitoredEntrySource.h"
+#include "send/monitor/VaultMonitor.h"
 #include "send/x11/SystemDesktop.h"
 
 #include <algorithm>
@@ -16,6 +23,67 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+
+class OneEntry : public vn::MonitoredEntrySource {
+public:
+    OneEntry(std::string pattern, std::string push, long interval) {
+        m_loaded.source.windowTitle = std::move(pattern);
+        m_loaded.source.sendText = std::move(push);
+        m_loaded.source.doNotRepeatSeconds = interval;
+        m_loaded.source.directSend = true;
+    }
+    void forEachMonitored(const std::string&,
+                          const std::function<void(const Loaded&)>& visit) override {
+        visit(m_loaded);
+    }
+
+private:
+    Loaded m_loaded;
+};
+
+class NoNotices : public vn::VaultNotices {
+public:
+    void postSendNow() override {}
+    void postMinimiseForSend() override {}
+    void postRegisterChanged() override {}
+};
+
+// Counts what the monitor typed, for the test to read.
+class CountingPort : public vn::DesktopSendPort {
+public:
+    using DesktopSendPort::DesktopSendPort;
+    vn::SendOutcome send(vn::WindowHandle window, const std::string& push, bool direct) override {
+        const vn::SendOutcome outcome = DesktopSendPort::send(window, push, direct);
+        std::printf("monitor sent %s\n", outcome.sent ? "ok" : outcome.message.c_str());
+        std::fflush(stdout);
+        return outcome;
+    }
+};
+
+int runMonitor(vn::Desktop& desktop, vn::Clock& clock, int seconds, long interval,
+               const std::string& pattern, const std::string& push) {
+    CountingPort port(desktop, clock, vn::Activation::RestoreAndRaise,
+                      [] {
+                          return vn::NormalPacing{7, 0};
+                      },
+                      {});
+    vn::ScriptedUserInterface ui;
+    OneEntry entries(pattern, push, interval);
+    NoNotices notices;
+    vn::VaultMonitor monitor({port, clock, ui, {}}, notices, entries, true);
+    monitor.listOpened("e2e");
+    monitor.onRegisterChanged();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        monitor.onTimerTick();
+        clock.wait(10);
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     vn::SystemClock clock;
@@ -33,6 +101,9 @@ int main(int argc, char** argv) {
                             window.text.c_str(), window.className.c_str());
             return 0;
         }
+        if (std::strcmp(argv[i], "--monitor") == 0 && i + 4 < argc)
+            return runMonitor(*desktop, clock, std::atoi(argv[i + 1]), std::atol(argv[i + 2]),
+                              argv[i + 3], argv[i + 4]);
         if (std::strcmp(argv[i], "--caps") == 0) {
             std::printf("caps lock %s\n", desktop->capsLockOn() ? "on" : "off");
             return 0;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <sodium.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -59,28 +60,37 @@ FileStatus checkFileAccess(const std::string& path, bool readOnly, bool create) 
     return {};
 }
 
-// Hands the raw key to the cipher library in its "x'<hex>'" form, which skips its own key
-// stretching; the text is wiped at once.
-int applyRawKey(sqlite3* db, const FileKey& key) {
-    constexpr std::size_t kTextLength = 3 + 2 * kFileKeyBytes;
-    auto* text = static_cast<char*>(sodium_malloc(kTextLength + 1));
+// The raw key in the cipher library's "x'<hex>'" form, which skips its own key stretching; in
+// guarded memory, to be given back with sodium_free at once. nullptr when memory is short.
+constexpr std::size_t kRawKeyTextLength = 3 + 2 * kFileKeyBytes;
+
+char* newRawKeyText(const FileKey& key) {
+    auto* text = static_cast<char*>(sodium_malloc(kRawKeyTextLength + 1));
     if (text == nullptr) {
-        return SQLITE_NOMEM;
+        return nullptr;
     }
     text[0] = 'x';
     text[1] = '\'';
     sodium_bin2hex(text + 2, 2 * kFileKeyBytes + 1, key.bytes(), kFileKeyBytes);
-    text[kTextLength - 1] = '\'';
-    text[kTextLength] = '\0';
-    const int rc = sqlite3_key_v2(db, "main", text, static_cast<int>(kTextLength));
+    text[kRawKeyTextLength - 1] = '\'';
+    text[kRawKeyTextLength] = '\0';
+    return text;
+}
+
+int applyRawKey(sqlite3* db, const FileKey& key) {
+    char* text = newRawKeyText(key);
+    if (text == nullptr) {
+        return SQLITE_NOMEM;
+    }
+    const int rc = sqlite3_key_v2(db, "main", text, static_cast<int>(kRawKeyTextLength));
     sodium_free(text);
     return rc;
 }
 
 } // namespace
 
-SqlCipherConnection::SqlCipherConnection(sqlite3* db, bool readOnly, FileKey key)
-    : db_(db), readOnly_(readOnly), key_(std::move(key)) {}
+SqlCipherConnection::SqlCipherConnection(sqlite3* db, bool readOnly, FileKey key, std::string path)
+    : db_(db), readOnly_(readOnly), key_(std::move(key)), path_(std::move(path)) {}
 
 SqlCipherConnection::~SqlCipherConnection() {
     sqlite3_close_v2(db_);
@@ -109,7 +119,7 @@ FileStatus SqlCipherConnection::open(const std::string& path, bool readOnly, boo
         sqlite3_close_v2(db);
         return failed;
     }
-    std::shared_ptr<SqlCipherConnection> opened(new SqlCipherConnection(db, readOnly, key));
+    std::shared_ptr<SqlCipherConnection> opened(new SqlCipherConnection(db, readOnly, key, path));
     if (FileStatus configured = opened->configure(); configured.code != file_code::kOk) {
         return configured;
     }
@@ -144,6 +154,71 @@ FileStatus SqlCipherConnection::configure() {
         return pragmas;
     }
     return {};
+}
+
+FileStatus SqlCipherConnection::attach(const SqlCipherConnection& file, const std::string& schema) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "ATTACH DATABASE ?1 AS ?2 KEY ?3", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return status(rc);
+    }
+    sqlite3_bind_text(stmt, 1, file.path_.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+    // The file's own key, as it was opened with; empty for a plain file.
+    char* keyText = nullptr;
+    if (file.key_.encrypted()) {
+        keyText = newRawKeyText(file.key_);
+        if (keyText == nullptr) {
+            sqlite3_finalize(stmt);
+            return status(SQLITE_NOMEM);
+        }
+        sqlite3_bind_text(stmt, 3, keyText, static_cast<int>(kRawKeyTextLength), SQLITE_STATIC);
+    } else {
+        sqlite3_bind_text(stmt, 3, "", 0, SQLITE_STATIC);
+    }
+    {
+        // The cipher library attaches with its process-wide default page size, not the one the
+        // file was written with; set it for the attach only. Every connection sets its own page
+        // size explicitly, so no other open depends on the default.
+        static std::mutex defaultsMutex;
+        std::lock_guard lock(defaultsMutex);
+        const std::string pageSize =
+            "PRAGMA cipher_default_page_size = " + std::to_string(kCipherPageSize) + ";";
+        exec(pageSize.c_str());
+        rc = sqlite3_step(stmt);
+        exec("PRAGMA cipher_default_page_size = 1024;");
+    }
+    sqlite3_finalize(stmt);
+    if (keyText != nullptr) {
+        sodium_free(keyText);
+    }
+    if (rc != SQLITE_DONE) {
+        return status(rc);
+    }
+    const std::string quoted = "\"" + schema + "\"";
+    // Proves the key, and keeps every commit of the attached file as durable as its own.
+    const std::string pragmas = "SELECT count(*) FROM " + quoted + ".sqlite_master; PRAGMA " +
+                                quoted + ".synchronous = FULL;";
+    if (FileStatus checked = exec(pragmas.c_str()); checked.code != file_code::kOk) {
+        const std::string detach = "DETACH DATABASE " + quoted;
+        exec(detach.c_str());
+        return checked;
+    }
+    return {};
+}
+
+void SqlCipherConnection::routeThrough(std::shared_ptr<SqlCipherConnection> hub,
+                                       std::string schema) {
+    hub_ = std::move(hub);
+    schema_ = std::move(schema);
+    ++routeGeneration_;
+}
+
+void SqlCipherConnection::clearRoute() {
+    hub_.reset();
+    schema_ = "main";
+    ++routeGeneration_;
 }
 
 void SqlCipherConnection::setBusyTimeoutSeconds(int seconds) {

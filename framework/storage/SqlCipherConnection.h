@@ -3,6 +3,7 @@
 #include "framework/storage/FileErrorCodes.h"
 #include "framework/storage/FileKey.h"
 
+#include <cstdint>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -38,14 +39,34 @@ public:
     FileStatus status(int resultCode) const;
     bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+    const std::string& path() const { return path_; }
+
+    // Attaches another file under schema, so that one transaction of this connection commits
+    // both files atomically. Not inside a transaction.
+    FileStatus attach(const SqlCipherConnection& file, const std::string& schema);
+
+    // While a transaction spans several files, every statement on this file goes through the
+    // connection that has them all attached, under its schema name there.
+    void routeThrough(std::shared_ptr<SqlCipherConnection> hub, std::string schema);
+    void clearRoute();
+    // The connection that statements on this file use now, and the file's schema on it.
+    SqlCipherConnection& active() { return hub_ ? *hub_ : *this; }
+    const std::string& schema() const { return schema_; }
+    // Changes whenever the route does; statements prepared under another value are stale.
+    std::uint64_t routeGeneration() const { return routeGeneration_; }
+
 private:
-    SqlCipherConnection(sqlite3* db, bool readOnly, FileKey key);
+    SqlCipherConnection(sqlite3* db, bool readOnly, FileKey key, std::string path);
     FileStatus configure();
 
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     FileKey key_;
+    std::string path_;
     int busySeconds_ = kDefaultBusyTimeoutSeconds;
+    std::shared_ptr<SqlCipherConnection> hub_;
+    std::string schema_ = "main";
+    std::uint64_t routeGeneration_ = 0;
 };
 
 } // namespace vn

@@ -21,15 +21,22 @@ public:
     std::unique_ptr<RecordTable> table(TableDescriptionPtr description, std::string physicalName,
                                        FileKey key) override;
 
+    // A transaction over several files commits all of them or none, also when the process dies
+    // half-way through the commit.
     int beginTransaction(std::span<RecordTable* const> tables, int timeoutSeconds) override;
-    // Files commit one after the other: a failure at one file rolls back that file and the ones
-    // after it, while the files before it stay committed.
     int commit() override;
     int rollback() override;
     bool inTransaction() const override { return !transaction_.empty(); }
 
 private:
+    static FileStatus beginImmediate(SqlCipherConnection& connection, int timeoutSeconds);
+    int beginAcrossFiles(std::vector<std::shared_ptr<SqlCipherConnection>> files,
+                         int timeoutSeconds);
+    void endAcrossFiles();
+
     std::shared_ptr<SqlCipherConnectionPool> pool_;
+    // The connection with every file of a transaction over several files attached.
+    std::shared_ptr<SqlCipherConnection> hub_;
     std::vector<std::shared_ptr<SqlCipherConnection>> transaction_;
 };
 

@@ -146,12 +146,28 @@ FileStatus SqlCipherTable::requireOpen(bool forWriting) const {
     return {};
 }
 
+const TableSql& SqlCipherTable::tableSql() {
+    if (!connection_ || connection_->schema() == "main") {
+        return *sql_;
+    }
+    if (!routedSql_ || routedSchema_ != connection_->schema()) {
+        routedSchema_ = connection_->schema();
+        routedSql_ = std::make_unique<TableSql>(name_.table, description_, routedSchema_);
+    }
+    return *routedSql_;
+}
+
 sqlite3_stmt* SqlCipherTable::statement(const std::string& sql, FileStatus& status) {
+    if (statementsGeneration_ != connection_->routeGeneration()) {
+        // Prepared on the connection of another route.
+        statements_.clear();
+        statementsGeneration_ = connection_->routeGeneration();
+    }
     auto found = statements_.find(sql);
     if (found == statements_.end()) {
-        SqlStatement prepared(connection_->db(), sql);
+        SqlStatement prepared(link().db(), sql);
         if (prepared.prepareResult() != SQLITE_OK) {
-            status = connection_->status(prepared.prepareResult());
+            status = link().status(prepared.prepareResult());
             return nullptr;
         }
         found = statements_.emplace(sql, std::move(prepared)).first;
@@ -550,7 +566,7 @@ FileStatus SqlCipherTable::queryAhead(int direction, int limit) {
         const KeyDescription& k = description_->keys()[static_cast<std::size_t>(key)];
         const bool ascending = forward != k.components[static_cast<std::size_t>(c)].descending;
         const int field = description_->keyFields(key)[static_cast<std::size_t>(c)];
-        elements.push_back({sql_->keyExpression(key, c), ascending, nullptr, field});
+        elements.push_back({tableSql().keyExpression(key, c), ascending, nullptr, field});
         order += elements.back().expression + (ascending ? " ASC, " : " DESC, ");
     }
     elements.push_back({"\"_vn_row\"", forward, nullptr, -1});
@@ -602,9 +618,9 @@ FileStatus SqlCipherTable::queryAhead(int direction, int limit) {
             const Element& e = elements[static_cast<std::size_t>(level)];
             addTerm(e, e.ascending ? " > " : " < ", bound, boundRow);
         }
-        const std::string sql = "SELECT " + sql_->selectList() + " FROM " + sql_->quotedTable() +
-                                where + " ORDER BY " + order + " LIMIT ?" +
-                                std::to_string(parameters.size() + 1);
+        const std::string sql = "SELECT " + tableSql().selectList() + " FROM " +
+                                tableSql().quotedTable() + where + " ORDER BY " + order +
+                                " LIMIT ?" + std::to_string(parameters.size() + 1);
         parameters.push_back({nullptr, -1, wanted});
         FileStatus status;
         sqlite3_stmt* stmt = statement(sql, status);
@@ -620,7 +636,7 @@ FileStatus SqlCipherTable::queryAhead(int direction, int limit) {
         }
         if (rc != SQLITE_DONE) {
             cursor_.ahead.clear();
-            return connection_->status(rc);
+            return link().status(rc);
         }
     }
     return {};
@@ -681,12 +697,13 @@ int SqlCipherTable::get(int key, RecordBuffer& record) {
     const bool watched = watchNext_;
     watchNext_ = false;
     std::vector<Parameter> parameters;
-    std::string sql = "SELECT " + sql_->selectList() + " FROM " + sql_->quotedTable() + " WHERE ";
+    std::string sql =
+        "SELECT " + tableSql().selectList() + " FROM " + tableSql().quotedTable() + " WHERE ";
     const auto& fields = description_->keyFields(key);
     for (std::size_t c = 0; c < fields.size(); ++c) {
         parameters.push_back({&record, fields[c], 0});
-        sql += (c == 0 ? "" : " AND ") + sql_->keyExpression(key, static_cast<int>(c)) + " = " +
-               parameterText(static_cast<int>(c) + 1);
+        sql += (c == 0 ? "" : " AND ") + tableSql().keyExpression(key, static_cast<int>(c)) +
+               " = " + parameterText(static_cast<int>(c) + 1);
     }
     sql += " ORDER BY \"_vn_row\" LIMIT 1";
     FileStatus status;
@@ -701,7 +718,7 @@ int SqlCipherTable::get(int key, RecordBuffer& record) {
         return finish(failure(file_code::kRecordNotFound));
     }
     if (rc != SQLITE_ROW) {
-        return finish(connection_->status(rc));
+        return finish(link().status(rc));
     }
     RecordBuffer found(description_);
     readRow(stmt, found);
@@ -722,7 +739,7 @@ int SqlCipherTable::reread(RecordBuffer& record) {
     const bool watched = watchNext_;
     watchNext_ = false;
     FileStatus status;
-    sqlite3_stmt* stmt = statement(sql_->selectByRow(), status);
+    sqlite3_stmt* stmt = statement(tableSql().selectByRow(), status);
     if (stmt == nullptr) {
         return finish(status);
     }
@@ -733,7 +750,7 @@ int SqlCipherTable::reread(RecordBuffer& record) {
         return finish(failure(file_code::kRecordNotFound));
     }
     if (rc != SQLITE_ROW) {
-        return finish(connection_->status(rc));
+        return finish(link().status(rc));
     }
     readRow(stmt, record);
     RecordIdentity identity = record.identity();
@@ -748,14 +765,14 @@ int SqlCipherTable::recordCount(std::int64_t& count) {
         return finish(open);
     }
     FileStatus status;
-    sqlite3_stmt* stmt = statement("SELECT count(*) FROM " + sql_->quotedTable(), status);
+    sqlite3_stmt* stmt = statement("SELECT count(*) FROM " + tableSql().quotedTable(), status);
     if (stmt == nullptr) {
         return finish(status);
     }
     StatementUse use(stmt);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW) {
-        return finish(connection_->status(rc));
+        return finish(link().status(rc));
     }
     count = sqlite3_column_int64(stmt, 0);
     return finish({});
@@ -776,10 +793,10 @@ int SqlCipherTable::findDuplicateKey(const RecordBuffer& record, int& key) {
         }
         const auto& fields = description_->keyFields(static_cast<int>(k));
         std::vector<Parameter> parameters;
-        std::string sql = "SELECT 1 FROM " + sql_->quotedTable() + " WHERE ";
+        std::string sql = "SELECT 1 FROM " + tableSql().quotedTable() + " WHERE ";
         for (std::size_t c = 0; c < fields.size(); ++c) {
             parameters.push_back({&record, fields[c], 0});
-            sql += sql_->keyExpression(static_cast<int>(k), static_cast<int>(c)) + " = " +
+            sql += tableSql().keyExpression(static_cast<int>(k), static_cast<int>(c)) + " = " +
                    parameterText(static_cast<int>(c) + 1) + " AND ";
         }
         parameters.push_back({nullptr, -1, record.identity().rowId});
@@ -797,7 +814,7 @@ int SqlCipherTable::findDuplicateKey(const RecordBuffer& record, int& key) {
             return finish({});
         }
         if (rc != SQLITE_DONE) {
-            return finish(connection_->status(rc));
+            return finish(link().status(rc));
         }
     }
     return finish({});
@@ -813,29 +830,30 @@ int SqlCipherTable::add(RecordBuffer& record) {
         return finish(invalidArgument("The record buffer belongs to another table"));
     }
     FileStatus status;
-    sqlite3_stmt* stmt = statement(sql_->insert(), status);
+    sqlite3_stmt* stmt = statement(tableSql().insert(), status);
     if (stmt == nullptr) {
         return finish(status);
     }
     StatementUse use(stmt);
     std::vector<Parameter> parameters;
-    for (const int field : sql_->writtenFields()) {
+    for (const int field : tableSql().writtenFields()) {
         parameters.push_back({&record, field, 0});
     }
     bind(stmt, parameters);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
-        return finish(connection_->status(rc));
+        return finish(link().status(rc));
     }
-    record.setIdentity({sqlite3_last_insert_rowid(connection_->db()), 1, false});
+    record.setIdentity({sqlite3_last_insert_rowid(link().db()), 1, false});
     cursor_.ahead.clear();
     return finish({});
 }
 
 FileStatus SqlCipherTable::readVersion(std::int64_t rowId, std::int64_t& version) {
     FileStatus status;
-    sqlite3_stmt* stmt = statement(
-        "SELECT \"_vn_version\" FROM " + sql_->quotedTable() + " WHERE \"_vn_row\" = ?1", status);
+    sqlite3_stmt* stmt = statement("SELECT \"_vn_version\" FROM " + tableSql().quotedTable() +
+                                       " WHERE \"_vn_row\" = ?1",
+                                   status);
     if (stmt == nullptr) {
         return status;
     }
@@ -846,7 +864,7 @@ FileStatus SqlCipherTable::readVersion(std::int64_t rowId, std::int64_t& version
         return failure(file_code::kRecordNotAvailable);
     }
     if (rc != SQLITE_ROW) {
-        return connection_->status(rc);
+        return link().status(rc);
     }
     version = sqlite3_column_int64(stmt, 0);
     return {};
@@ -856,7 +874,7 @@ FileStatus SqlCipherTable::changeWatchedRecord(RecordBuffer& record, const std::
                                                const std::vector<Parameter>& parameters,
                                                const std::function<FileStatus()>& afterChange) {
     const RecordIdentity identity = record.identity();
-    WriteScope scope(*connection_);
+    WriteScope scope(link());
     if (scope.beginStatus().code != file_code::kOk) {
         return scope.beginStatus();
     }
@@ -870,9 +888,9 @@ FileStatus SqlCipherTable::changeWatchedRecord(RecordBuffer& record, const std::
         bind(stmt, parameters);
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
-            return connection_->status(rc);
+            return link().status(rc);
         }
-        if (sqlite3_changes(connection_->db()) == 0) {
+        if (sqlite3_changes(link().db()) == 0) {
             // Watched: changed or deleted by someone else. Not watched: the record is gone.
             return failure(identity.watched ? file_code::kRecordChanged
                                             : file_code::kRecordNotAvailable);
@@ -904,14 +922,14 @@ int SqlCipherTable::put(RecordBuffer& record) {
     }
     const bool watched = record.identity().watched;
     std::vector<Parameter> parameters;
-    for (const int field : sql_->writtenFields()) {
+    for (const int field : tableSql().writtenFields()) {
         parameters.push_back({&record, field, 0});
     }
     parameters.push_back({nullptr, -1, record.identity().rowId});
     if (watched) {
         parameters.push_back({nullptr, -1, record.identity().version});
     }
-    return finish(changeWatchedRecord(record, sql_->update(watched), parameters, nullptr));
+    return finish(changeWatchedRecord(record, tableSql().update(watched), parameters, nullptr));
 }
 
 int SqlCipherTable::remove(RecordBuffer& record) {
@@ -923,7 +941,7 @@ int SqlCipherTable::remove(RecordBuffer& record) {
     }
     FileStatus status;
     sqlite3_stmt* stmt =
-        statement("DELETE FROM " + sql_->quotedTable() + " WHERE \"_vn_row\" = ?1", status);
+        statement("DELETE FROM " + tableSql().quotedTable() + " WHERE \"_vn_row\" = ?1", status);
     if (stmt == nullptr) {
         return finish(status);
     }
@@ -931,9 +949,9 @@ int SqlCipherTable::remove(RecordBuffer& record) {
     sqlite3_bind_int64(stmt, 1, record.identity().rowId);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
-        return finish(connection_->status(rc));
+        return finish(link().status(rc));
     }
-    if (sqlite3_changes(connection_->db()) == 0) {
+    if (sqlite3_changes(link().db()) == 0) {
         return finish(failure(file_code::kRecordNotAvailable));
     }
     record.setIdentity({});
@@ -958,8 +976,8 @@ int SqlCipherTable::blobSize(const RecordBuffer& record, int field, std::int64_t
     const std::string column =
         quoteIdentifier(description_->fields()[static_cast<std::size_t>(field)].name);
     FileStatus status;
-    sqlite3_stmt* stmt = statement("SELECT length(" + column + ") FROM " + sql_->quotedTable() +
-                                       " WHERE \"_vn_row\" = ?1",
+    sqlite3_stmt* stmt = statement("SELECT length(" + column + ") FROM " +
+                                       tableSql().quotedTable() + " WHERE \"_vn_row\" = ?1",
                                    status);
     if (stmt == nullptr) {
         return finish(status);
@@ -971,7 +989,7 @@ int SqlCipherTable::blobSize(const RecordBuffer& record, int field, std::int64_t
         return finish(failure(file_code::kRecordNotAvailable));
     }
     if (rc != SQLITE_ROW) {
-        return finish(connection_->status(rc));
+        return finish(link().status(rc));
     }
     size = sqlite3_column_int64(stmt, 0);
     return finish({});
@@ -994,11 +1012,11 @@ int SqlCipherTable::readBlob(const RecordBuffer& record, int field, std::int64_t
     const auto wanted = std::min<std::uint64_t>(length, available);
     sqlite3_blob* blob = nullptr;
     const std::string& column = description_->fields()[static_cast<std::size_t>(field)].name;
-    int rc = sqlite3_blob_open(connection_->db(), "main", name_.table.c_str(), column.c_str(),
-                               record.identity().rowId, 0, &blob);
+    int rc = sqlite3_blob_open(link().db(), connection_->schema().c_str(), name_.table.c_str(),
+                               column.c_str(), record.identity().rowId, 0, &blob);
     if (rc != SQLITE_OK) {
         sqlite3_blob_close(blob);
-        return finish(connection_->status(rc));
+        return finish(link().status(rc));
     }
     bytes.resize(static_cast<std::size_t>(wanted));
     std::size_t done = 0;
@@ -1011,7 +1029,7 @@ int SqlCipherTable::readBlob(const RecordBuffer& record, int field, std::int64_t
     sqlite3_blob_close(blob);
     if (rc != SQLITE_OK) {
         bytes.clear();
-        return finish(connection_->status(rc));
+        return finish(link().status(rc));
     }
     return finish({});
 }
@@ -1028,12 +1046,12 @@ int SqlCipherTable::writeBlob(RecordBuffer& record, int field, std::string_view 
         return finish(failure(file_code::kRecordNotAvailable));
     }
     if (bytes.size() >
-        static_cast<std::size_t>(sqlite3_limit(connection_->db(), SQLITE_LIMIT_LENGTH, -1))) {
+        static_cast<std::size_t>(sqlite3_limit(link().db(), SQLITE_LIMIT_LENGTH, -1))) {
         return finish(driverFailure(SQLITE_TOOBIG, "The BLOB is too large"));
     }
     const bool watched = record.identity().watched;
     const std::string& name = description_->fields()[static_cast<std::size_t>(field)].name;
-    std::string sql = "UPDATE " + sql_->quotedTable() + " SET " + quoteIdentifier(name) +
+    std::string sql = "UPDATE " + tableSql().quotedTable() + " SET " + quoteIdentifier(name) +
                       " = zeroblob(?1), \"_vn_version\" = \"_vn_version\" + 1 WHERE "
                       "\"_vn_row\" = ?2";
     std::vector<Parameter> parameters{{nullptr, -1, static_cast<std::int64_t>(bytes.size())},
@@ -1048,8 +1066,8 @@ int SqlCipherTable::writeBlob(RecordBuffer& record, int field, std::string_view 
             return {};
         }
         sqlite3_blob* blob = nullptr;
-        int rc = sqlite3_blob_open(connection_->db(), "main", name_.table.c_str(), name.c_str(),
-                                   rowId, 1, &blob);
+        int rc = sqlite3_blob_open(link().db(), connection_->schema().c_str(), name_.table.c_str(),
+                                   name.c_str(), rowId, 1, &blob);
         std::size_t done = 0;
         while (rc == SQLITE_OK && done < bytes.size()) {
             const std::size_t chunk = std::min(kBlobChunk, bytes.size() - done);
@@ -1058,7 +1076,7 @@ int SqlCipherTable::writeBlob(RecordBuffer& record, int field, std::string_view 
             done += chunk;
         }
         const int closed = sqlite3_blob_close(blob);
-        return connection_->status(rc != SQLITE_OK ? rc : closed);
+        return link().status(rc != SQLITE_OK ? rc : closed);
     };
     return finish(changeWatchedRecord(record, sql, parameters, stream));
 }

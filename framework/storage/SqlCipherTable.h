@@ -79,6 +79,10 @@ private:
     };
 
     int finish(FileStatus status);
+    // The connection and SQL that reads and writes use now: the file's own, or, while a
+    // transaction spans several files, the connection that has them all attached.
+    SqlCipherConnection& link() const { return connection_->active(); }
+    const TableSql& tableSql();
     FileStatus checkDeclaration() const;
     FileStatus requireOpen(bool forWriting) const;
     sqlite3_stmt* statement(const std::string& sql, FileStatus& status);
@@ -103,6 +107,9 @@ private:
     RecordFileName name_;
     bool nameValid_ = false;
     std::unique_ptr<TableSql> sql_;
+    std::unique_ptr<TableSql> routedSql_;
+    std::string routedSchema_;
+    std::uint64_t statementsGeneration_ = 0;
     std::shared_ptr<SqlCipherConnection> connection_;
     // Declared after the connection: statements are finalised before it closes.
     std::map<std::string, SqlStatement> statements_;

@@ -92,8 +92,10 @@ std::string updateSql(const std::string& quotedTable, const TableDescription& de
 
 } // namespace
 
-TableSql::TableSql(std::string table, TableDescriptionPtr description)
-    : table_(std::move(table)), quotedTable_(quoteIdentifier(table_)),
+TableSql::TableSql(std::string table, TableDescriptionPtr description, const std::string& schema)
+    : table_(std::move(table)),
+      quotedTable_(schema.empty() ? quoteIdentifier(table_)
+                                  : quoteIdentifier(schema) + "." + quoteIdentifier(table_)),
       description_(std::move(description)) {
     selectList_ = "\"_vn_row\", \"_vn_version\"";
     int column = 2;

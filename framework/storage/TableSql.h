@@ -12,7 +12,9 @@ namespace vn {
 // "_vn_version" (its change counter, for watched puts).
 class TableSql {
 public:
-    TableSql(std::string table, TableDescriptionPtr description);
+    // schema: the attached file's name on a connection that has several files attached; its
+    // statements then name the table with it. Empty for the connection's own file.
+    TableSql(std::string table, TableDescriptionPtr description, const std::string& schema = {});
 
     const std::string& table() const { return table_; }
     const std::string& quotedTable() const { return quotedTable_; }

@@ -25,8 +25,10 @@ TableInfo makePasswords() {
         t, "Pwd", passwordRecordFields("P_"),
         {
             {"P_:KEYID", {"P_:ID"}, true, "Unique ID"},
-            {"P_:KEYSERVICE", {"P_:USER", "P_:SERVICE", "P_:NAME"}, true, "Service"},
-            {"P_:KEYNAME", {"P_:USER", "P_:NAME", "P_:SERVICE"}, true, "Name"},
+            // A number reserved for a new account is a blank record until the form is saved;
+            // two forms open at once must not clash over it.
+            {"P_:KEYSERVICE", {"P_:USER", "P_:SERVICE", "P_:NAME"}, true, "Service", false, true},
+            {"P_:KEYNAME", {"P_:USER", "P_:NAME", "P_:SERVICE"}, true, "Name", false, true},
             {"P_:KEYURL", {"P_:USER", "P_:URL", "P_:NAME"}, false, "URL", true},
             {"P_:KEYPASSWORD", {"P_:PASSWORD", "P_:NAME", "P_:SERVICE"}, false, "Password"},
             {"P_:KEYMONITOR", {"P_:USER", "P_:MONITOR", "P_:SERVICE"}, false, "Monitor"},

@@ -13,6 +13,7 @@ void describeTable(TableInfo& table, const std::string& tableName,
         key.name = spec.name;
         key.unique = spec.unique;
         key.caseInsensitive = !spec.caseSensitive;
+        key.excludeBlank = spec.excludeBlank;
         for (const std::string& field : spec.fields)
             key.components.push_back({field, false});
         keyDescriptions.push_back(std::move(key));

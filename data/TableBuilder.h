@@ -15,6 +15,8 @@ struct KeySpec {
     bool unique = false;
     std::string description;
     bool caseSensitive = false;
+    // Reserved records, still blank, stay out of this unique key (see KeyDescription).
+    bool excludeBlank = false;
 };
 
 // Fills the description and the key descriptions of the table from its fields and keys.

@@ -788,7 +788,8 @@ int SqlCipherTable::findDuplicateKey(const RecordBuffer& record, int& key) {
     }
     const auto& keys = description_->keys();
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (!keys[k].unique) {
+        if (!keys[k].unique ||
+            (keys[k].excludeBlank && tableSql().isBlankKey(static_cast<int>(k), record))) {
             continue;
         }
         const auto& fields = description_->keyFields(static_cast<int>(k));

@@ -55,6 +55,9 @@ struct KeyDescription {
     std::vector<KeyComponent> components;
     bool unique = false;
     bool caseInsensitive = false; // applies to the key's text components
+    // A record whose key fields are all blank (texts) or zero (numbers) is left out of the key's
+    // uniqueness: a freshly reserved record, not yet filled in, never clashes with another.
+    bool excludeBlank = false;
 };
 
 // A table as the data layer declares it. Build it, then call validate() once; the driver refuses

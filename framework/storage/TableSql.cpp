@@ -151,7 +151,37 @@ std::string TableSql::createIndex(int key) const {
         sql += keyExpression(key, static_cast<int>(c));
         sql += k.components[c].descending ? " DESC" : " ASC";
     }
-    return sql + ")";
+    sql += ")";
+    if (k.excludeBlank) {
+        // A partial index: only records with something in the key take part.
+        std::string filled;
+        for (int field : description_->keyFields(key)) {
+            const FieldDescription& f = description_->fields()[static_cast<std::size_t>(field)];
+            if (f.kind == FieldKind::Text)
+                filled += (filled.empty() ? "" : " OR ") + quoteIdentifier(f.name) + " <> ''";
+            else if (isIntegerKind(f.kind))
+                filled += (filled.empty() ? "" : " OR ") + quoteIdentifier(f.name) + " <> 0";
+        }
+        if (!filled.empty())
+            sql += " WHERE " + filled;
+    }
+    return sql;
+}
+
+bool TableSql::isBlankKey(int key, const RecordBuffer& record) const {
+    for (int field : description_->keyFields(key)) {
+        const FieldDescription& f = description_->fields()[static_cast<std::size_t>(field)];
+        if (f.kind == FieldKind::Text) {
+            if (!record.text(field).empty())
+                return false;
+        } else if (isIntegerKind(f.kind)) {
+            if (record.integer(field) != 0)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> TableSql::expectedColumns() const {

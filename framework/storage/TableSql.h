@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/storage/RecordBuffer.h"
 #include "framework/storage/TableDescription.h"
 
 #include <string>
@@ -36,6 +37,9 @@ public:
     const std::string& selectByRow() const { return selectByRow_; }
     // Key component of key/component with its collation, for WHERE and ORDER BY.
     std::string keyExpression(int key, int component) const;
+    // Whether the record's value for a blank-excluding key is all blank, so the key does not
+    // apply to it.
+    bool isBlankKey(int key, const RecordBuffer& record) const;
     // Declared column types, in table order, as the stored layout must show them.
     std::vector<std::pair<std::string, std::string>> expectedColumns() const;
 

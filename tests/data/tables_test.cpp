@@ -101,6 +101,8 @@ TEST(PasswordsTableTest, KeysInOrderWithTheirDescriptionsAndCaseRules) {
         EXPECT_EQ(key.unique, unique.count(key.name) == 1) << key.name;
         // Only the URL order keeps letter case apart.
         EXPECT_EQ(key.caseInsensitive, key.name != "P_:KEYURL") << key.name;
+        EXPECT_EQ(key.excludeBlank, key.name == "P_:KEYSERVICE" || key.name == "P_:KEYNAME")
+            << key.name;
     }
     EXPECT_EQ(t.autoNumberKey, 0);
     const auto& monitorKey = t.description->keyFields(t.description->keyIndex("P_:KEYMONITOR"));

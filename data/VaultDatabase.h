@@ -30,6 +30,7 @@ public:
     // The database owner key: the owner password of the encrypted files and the key of the
     // field ciphers.
     const SecretText& ownerKey() const { return m_ownerKey; }
+    const FileKey& ownerFileKey() const { return m_ownerFileKey; }
 
     FileManager& users() { return *m_users; }
     FileManager& passwords() { return *m_passwords; }

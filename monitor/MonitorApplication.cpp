@@ -2,6 +2,7 @@
 
 #include "framework/ui/LocaleFormats.h"
 #include "framework/ui/QtUserInterface.h"
+#include "framework/ui/SessionEndWatcher.h"
 #include "framework/ui/StartupChecks.h"
 #include "monitor/MonitorWindow.h"
 
@@ -17,6 +18,7 @@ int runMonitor(int argc, char** argv) {
         return 1;
     useDesktopFormats();
     MonitorWindow window;
+    SessionEndWatcher sessionEnd([&window] { window.close(); });
     window.show();
     return QApplication::exec();
 }

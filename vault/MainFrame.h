@@ -6,14 +6,20 @@ class QMdiArea;
 
 namespace vn {
 
+struct VaultState;
+
 // The vault's main window: every window opened from it is a child window of its document area.
 class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainFrame(QWidget* parent = nullptr);
+    explicit MainFrame(VaultState& state, QWidget* parent = nullptr);
     QMdiArea* documentArea() const { return m_area; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    VaultState& m_state;
     QMdiArea* m_area;
 };
 

@@ -14,6 +14,8 @@ SystemFormats systemFormatsFrom(const QLocale& locale) {
     return formats;
 }
 
-void useDesktopFormats() { setSystemFormats(systemFormatsFrom(QLocale::system())); }
+void useDesktopFormats() {
+    setSystemFormats(systemFormatsFrom(QLocale::system()));
+}
 
 } // namespace vn

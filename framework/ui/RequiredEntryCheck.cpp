@@ -15,7 +15,9 @@
 namespace vn {
 namespace {
 
-QString clip(const QString& text, int width) { return text.left(width); }
+QString clip(const QString& text, int width) {
+    return text.left(width);
+}
 
 bool isEntryControl(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||

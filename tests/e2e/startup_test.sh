@@ -27,6 +27,8 @@ wait_for_window() {
     return 1
 }
 
+# start_and_check PROGRAM TITLE SCREENSHOT ARGS...: the window appears; the end of the
+# session (SIGTERM) then closes the program through its normal shutdown, with exit code 0.
 start_and_check() {
     local program="$1" title="$2" shot="$3"
     shift 3
@@ -35,13 +37,41 @@ start_and_check() {
     wait_for_window "$title"
     sleep 0.5
     import -window root "$build_dir/$shot" || true
-    kill "${pids[-1]}"
-    wait "${pids[-1]}" 2>/dev/null || true
+    kill -TERM "${pids[-1]}"
+    local code=0
+    wait "${pids[-1]}" || code=$?
+    [ "$code" -eq 0 ] || { echo "$title ended with code $code after the session ended"; exit 1; }
 }
 
 folder="$data/new folder"
 start_and_check "$build_dir/vault/varnolt" "Varnolt" e2e-varnolt.png "Data=$folder"
-# The data folder named on the command line is created and made current.
-[ -d "$folder" ] || { echo "data folder was not created"; exit 1; }
+# The data folder named on the command line gets every data file and the window places.
+for file in VN_DATA.TPS VNLVDATA.TPS vnolt_w.tps VNOLT_S.TPS POSITION.INI; do
+    [ -f "$folder/$file" ] || { echo "$file was not created in the data folder"; exit 1; }
+done
+grep -q '^\[Main\]' "$folder/POSITION.INI" || { echo "the main window's place was not saved"; exit 1; }
+if head -c 16 "$folder/VN_DATA.TPS" | grep -q "SQLite format"; then
+    echo "VN_DATA.TPS is not encrypted"; exit 1
+fi
 start_and_check "$build_dir/monitor/vnmon" "Varnolt Monitor" e2e-vnmon.png
-echo "both programs showed their windows"
+
+# Incomplete synchronisation parameters: the message, then the program ends without its window.
+"$build_dir/vault/varnolt" "Data=$folder" /SyncIn anne &
+sync_pid=$!
+pids+=($sync_pid)
+wait_for_window "Synchonization cancelled"
+if xdotool search --onlyvisible --name '^Varnolt$' >/dev/null 2>&1; then
+    echo "the main window appeared during a command-line synchronisation"; exit 1
+fi
+dialog=$(xdotool search --onlyvisible --name '^Synchonization cancelled$' | head -1)
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+sleep 0.3
+xdotool key Return
+for _ in $(seq 1 50); do
+    kill -0 "$sync_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$sync_pid" 2>/dev/null; then
+    echo "the program did not end after the synchronisation message"; exit 1
+fi
+echo "both programs showed their windows; the command-line checks hold"

@@ -1,3 +1,3 @@
-#include "vault/VaultApplication.h"
+#include "vault/startup/VaultStartup.h"
 
-int main(int argc, char** argv) { return vn::runVault(argc, argv); }
+int main(int argc, char** argv) { return vn::runVaultProgram(argc, argv); }

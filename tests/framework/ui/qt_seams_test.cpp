@@ -7,12 +7,12 @@
 #include "support/QtApplicationEnvironment.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -51,8 +51,8 @@ TEST(QtUserInterfaceTest, ShowsARealMessageBoxAndAnswersTheButtonPressed) {
                 box->standardButton(box->defaultButton())};
         box->button(QMessageBox::No)->click();
     });
-    const Button answer = ui.message({"Confirm Delete", "Delete it?", Icon::Question,
-                                      ButtonYes | ButtonNo, ButtonYes});
+    const Button answer = ui.message(
+        {"Confirm Delete", "Delete it?", Icon::Question, ButtonYes | ButtonNo, ButtonYes});
     EXPECT_EQ(answer, ButtonNo);
     EXPECT_EQ(seen.title, "Confirm Delete");
     EXPECT_EQ(seen.text, "Delete it?");

@@ -1,0 +1,145 @@
+#include "vault/startup/VaultStartup.h"
+
+#include "data/DatabaseSecrets.h"
+#include "data/TableInfo.h"
+#include "data/VaultDatabase.h"
+#include "data/settings/SettingsStore.h"
+#include "framework/files/OpenCheck.h"
+#include "framework/messages/Halt.h"
+#include "framework/messages/LegacyMessages.h"
+#include "framework/messages/MessageManager.h"
+#include "framework/messages/ProcedureNames.h"
+#include "framework/storage/SqlCipherDriver.h"
+#include "framework/ui/EventLoopClock.h"
+#include "framework/ui/LocaleFormats.h"
+#include "framework/ui/QtClipboard.h"
+#include "framework/ui/QtShell.h"
+#include "framework/ui/QtUserInterface.h"
+#include "framework/ui/SessionEndWatcher.h"
+#include "framework/ui/StartupChecks.h"
+#include "vault/MainFrame.h"
+#include "vault/VaultState.h"
+#include "vault/startup/StartupOptions.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace vn {
+namespace {
+
+constexpr const char* kProgramTitle = "Varnolt";
+
+void tell(UserInterface& ui, const std::string& title, const std::string& text) {
+    ui.message({title, text, Icon::Exclamation, ButtonOk, ButtonOk});
+}
+
+// "Data=<folder>" makes that folder current: every data file and POSITION.INI live there.
+bool enterDataFolder(const std::string& folder, UserInterface& ui) {
+    if (folder.find_first_not_of(' ') == std::string::npos)
+        return true;
+    const QString path = QString::fromStdString(folder);
+    if (!QDir().mkpath(path) || !QDir::setCurrent(path)) {
+        tell(ui, kProgramTitle, "The data folder " + folder + " cannot be opened.");
+        return false;
+    }
+    return true;
+}
+
+// A synchronisation asked for on the command line runs instead of the main window.
+int runCommandLineSync(const StartupOptions& options, UserInterface& ui) {
+    if (options.syncParametersIncomplete()) {
+        tell(ui, "Synchonization cancelled",
+             "Synchonization parameters incorrect.  Check command line.");
+        return 0;
+    }
+    tell(ui, "Synchonization cancelled",
+         "Synchronisation files cannot be read or written by this version of Varnolt yet; "
+         "nothing was synchronised.");
+    return 1;
+}
+
+} // namespace
+
+int runVaultProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varnolt"));
+    QtUserInterface ui;
+    if (!encryptedStorageAvailable(ui, kProgramTitle))
+        return 1;
+    useDesktopFormats();
+
+    const StartupOptions options = readStartupOptions(CommandLine::fromArgs(argc, argv));
+    if (!enterDataFolder(options.dataFolder, ui))
+        return 1;
+
+    const SecretsResult secrets = loadDatabaseSecrets();
+    if (!secrets.secrets) {
+        tell(ui, kProgramTitle, secrets.error);
+        return 1;
+    }
+
+    ProcessHalt halt;
+    MessageManager messages(ui, halt);
+    messages.add(standardMessages());
+    ProcedureScope mainProcedure("Main");
+    EventLoopClock clock;
+    QtClipboard clipboard;
+    QtShell shell;
+
+    SqlCipherDriver driver;
+    VaultDatabase database(driver, messages, *secrets.secrets, clock);
+    const std::vector<VaultDatabase::Problem> problems = database.prepareDataFolder();
+    if (!problems.empty()) {
+        std::string text;
+        for (const auto& problem : problems)
+            text += problem.table + ": " + problem.text + "\n";
+        tell(ui, "File Access Error", text + "Varnolt cannot use this data folder.");
+        return 1;
+    }
+
+    // The settings table is opened with the older open check, which ends the program with
+    // "Disk Error" when the table can be neither opened nor created.
+    const TableInfo& settingsInfo = configurationTable();
+    auto settingsTable =
+        driver.table(settingsInfo.description, settingsInfo.physicalName, database.ownerFileKey());
+    LegacyMessages legacy(ui, halt);
+    OpenCheckRequest request;
+    request.fileName = settingsInfo.physicalName;
+    openCheck(*settingsTable, request, legacy, halt);
+    SettingsStore settingsStore(driver, *settingsTable, ui, clock, [&] {
+        openCheck(*settingsTable, request, legacy, halt);
+        return true;
+    });
+    const SettingsValues settings = settingsStore.loadAtStartup();
+
+    if (options.sync != SyncDirection::None)
+        return runCommandLineSync(options, ui);
+
+    VaultState state(ui, clock, clipboard, shell, messages, halt, driver, database, *settingsTable,
+                     settingsStore, settings);
+    database.configuration().open();
+    database.passwords().open();
+    database.users().open();
+    if (state.cipher.init(database.ownerKey().str(), 1, 4) != FieldCipher::kOk) {
+        tell(ui, kProgramTitle,
+             "The field cipher could not be set up: " + state.cipher.lastErrorEvent());
+        return 1;
+    }
+    state.cipher.setMethod(settings.encType);
+
+    MainFrame frame(state);
+    SessionEndWatcher sessionEnd([&frame] { frame.close(); });
+    frame.show();
+    const int code = QApplication::exec();
+
+    // Shutdown in order: the main window has closed and saved its place; the places are
+    // written, then every table is closed and the cipher let go.
+    state.positions.save();
+    database.users().close();
+    database.passwords().close();
+    database.configuration().close();
+    state.cipher.kill();
+    return code;
+}
+
+} // namespace vn

@@ -13,8 +13,10 @@ namespace vn::x11 {
 namespace {
 
 // Pause that lets running programs pick up a changed keymap before it changes again; they read
-// the map when they see the change, so changing it back too early would lose characters.
-constexpr long kBindingSettleHundredths = 10;
+// the map when they see the change, so changing it back too early would lose characters. A
+// busy target translates its queued keys late, so the pause is generous: it costs only sends
+// with characters the keyboard lacks.
+constexpr long kBindingSettleHundredths = 50;
 
 } // namespace
 

@@ -31,11 +31,6 @@ bool startsWithUpper(std::string_view text, std::string_view upperPrefix) {
     return true;
 }
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 std::size_t characterLength(std::string_view text, std::size_t pos) {
     std::size_t end = pos + 1;
     // A character never spans more than four bytes, whatever the input claims.

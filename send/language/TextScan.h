@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/storage/Utf8Text.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,8 +19,7 @@ constexpr char upperAscii(char c) {
 std::string upperAscii(std::string_view text);
 bool startsWithUpper(std::string_view text, std::string_view upperPrefix);
 
-// Without trailing blanks (spaces); blank-padded record fields never count them.
-std::string_view withoutTrailingBlanks(std::string_view text);
+// withoutTrailingBlanks() comes from the record layer, where blank-padded fields start.
 
 // Bytes in the UTF-8 character that starts at `pos` (1 to 4; stray bytes count as one).
 std::size_t characterLength(std::string_view text, std::size_t pos);

@@ -17,12 +17,15 @@
 #include "framework/ui/QtUserInterface.h"
 #include "framework/ui/SessionEndWatcher.h"
 #include "framework/ui/StartupChecks.h"
+#include "send/x11/SystemDesktop.h"
 #include "vault/MainFrame.h"
 #include "vault/VaultState.h"
 #include "vault/startup/StartupOptions.h"
+#include "vault/users/UsersWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiSubWindow>
 
 namespace vn {
 namespace {
@@ -127,7 +130,14 @@ int runVaultProgram(int argc, char** argv) {
     }
     state.cipher.setMethod(settings.encType);
 
-    MainFrame frame(state);
+    const std::unique_ptr<Desktop> desktop = openSystemDesktop(clock);
+    MainFrame frame(state, *desktop);
+    frame.setUserSetupOpener([&state, &frame] {
+        // The toolbar's user buttons follow the users as they are added, renamed or deleted.
+        if (QMdiSubWindow* users = openUsersList(state, frame.documentArea()))
+            QObject::connect(users, &QObject::destroyed, &frame,
+                             [&frame] { frame.refreshUserButtons(); });
+    });
     SessionEndWatcher sessionEnd([&frame] { frame.close(); });
     frame.show();
     const int code = QApplication::exec();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "vault/options/OptionsValues.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+namespace vn {
+
+struct VaultState;
+
+// "Varnolt Options": the program-wide settings. OK writes them and reloads the program's copy;
+// Cancel leaves everything as it was.
+class OptionsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit OptionsWindow(VaultState& state, QWidget* parent = nullptr);
+
+    void accept();
+    void reject();
+
+private:
+    void chooseFont();
+    void showSample();
+    OptionsValues valuesShown() const;
+
+    VaultState& m_state;
+    OptionsValues m_loaded;
+    FontChoice m_font;
+    QCheckBox* m_skip;
+    QCheckBox* m_hideClipboard;
+    QSpinBox* m_clearSeconds;
+    QSpinBox* m_idleMinutes;
+    QComboBox* m_encryption;
+    QComboBox* m_dateFormat;
+    QSpinBox* m_sendInterval;
+    QSpinBox* m_groupSize;
+    QCheckBox* m_monitor;
+    QLabel* m_sample;
+};
+
+} // namespace vn

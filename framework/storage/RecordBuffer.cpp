@@ -1,6 +1,6 @@
 #include "framework/storage/RecordBuffer.h"
 
-#include "framework/storage/Utf8Text.h"
+#include "framework/runtime/Utf8.h"
 
 #include <limits>
 #include <sodium.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/storage/Utf8Text.h"
+#include "framework/runtime/Utf8.h"
 
 #include <cstddef>
 #include <string>

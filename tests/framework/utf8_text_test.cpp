@@ -1,4 +1,4 @@
-#include "framework/storage/Utf8Text.h"
+#include "framework/runtime/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <string>

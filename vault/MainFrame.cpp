@@ -13,7 +13,10 @@
 #include "vault/frame/CloseDownWindow.h"
 #include "vault/frame/FramePictures.h"
 #include "vault/frame/FrameTimerDuties.h"
+#include "vault/frame/NavigationButtons.h"
 #include "vault/frame/PasswordMonitorSource.h"
+#include "vault/frame/RecordNavigation.h"
+#include "vault/frame/SplashWindow.h"
 #include "vault/options/OptionsWindow.h"
 
 #include <QApplication>
@@ -108,7 +111,9 @@ MainFrame::MainFrame(VaultState& state, Desktop& desktop, QWidget* parent)
     buildMenus();
     buildToolBar();
     buildStatusBar();
+    watchFirstUse();
     refreshUserButtons();
+    connect(m_area, &QMdiArea::subWindowActivated, m_navigation, &NavigationButtons::refresh);
     resize(900, 600);
     restoreWindowPlace(*this, m_state.positions, "Main");
 
@@ -247,6 +252,9 @@ void MainFrame::buildToolBar() {
     m_indicator->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('*')) * 2);
     m_indicator->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_indicator);
+    bar->addSeparator();
+    m_navigation = new NavigationButtons(
+        *bar, [this] { return navigationTarget(); }, this);
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
@@ -317,6 +325,44 @@ WindowHandle MainFrame::ownWindowHandle() const {
 void MainFrame::userActivity() {
     m_duties->userActivity();
     refreshIndicator();
+    // A list's highlight or a form's state may have changed what the record buttons can do.
+    m_navigation->refresh();
+}
+
+SplashWindow* MainFrame::splash() const {
+    return m_splash;
+}
+
+RecordNavigation* MainFrame::navigationTarget() const {
+    // The current child window stays current while another program is in front.
+    const QMdiSubWindow* child = m_area->currentSubWindow();
+    return child == nullptr ? nullptr : dynamic_cast<RecordNavigation*>(child->widget());
+}
+
+// The first control or menu item the person uses closes the splash. Only the main window's own
+// items count: the child windows' controls come and go with them.
+void MainFrame::watchFirstUse() {
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->menu() == nullptr)
+            connect(action, &QAction::triggered, this, &MainFrame::closeSplash);
+    }
+    connect(m_monitorSwitch, &QToolButton::clicked, this, &MainFrame::closeSplash);
+}
+
+void MainFrame::closeSplash() {
+    if (m_splash)
+        m_splash->close();
+    m_splash = nullptr;
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Once, when the window has opened; showing it again after a minimise brings no splash.
+    if (m_splashStarted)
+        return;
+    m_splashStarted = true;
+    m_splash = new SplashWindow(this);
+    m_splash->showOverOwner();
 }
 
 void MainFrame::refreshIndicator() {
@@ -409,6 +455,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
         }
     }
     m_timer->stop();
+    closeSplash();
     saveWindowPlace(*this, m_state.positions, "Main");
     if (m_state.settings.clearClipboardSeconds != 0)
         m_state.clipboard.setText("Cleared by Varnolt.");

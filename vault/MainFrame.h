@@ -3,6 +3,7 @@
 #include "send/desktop/Desktop.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -21,7 +22,10 @@ struct VaultState;
 class ActivityFilter;
 class DesktopSendPort;
 class FrameTimerDuties;
+class NavigationButtons;
 class PasswordMonitorSource;
+class RecordNavigation;
+class SplashWindow;
 class VaultMonitor;
 
 // The vault's main window: menus, toolbar, status bar and the once-a-second duties (clock,
@@ -54,8 +58,14 @@ public:
     WindowHandle lastForegroundWindow() const { return m_lastForeground; }
     const std::string& filteredClipboard() const { return m_filteredClipboard; }
 
+    // The splash until the main window is first used; nullptr after that.
+    SplashWindow* splash() const;
+    // The current child window when it can be moved through from the toolbar.
+    RecordNavigation* navigationTarget() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class Notices;
@@ -68,6 +78,8 @@ private:
     void startCloseDown();
     void refreshIndicator();
     void userActivity();
+    void watchFirstUse();
+    void closeSplash();
     void openPasswordList(std::optional<int> userButton);
     WindowHandle ownWindowHandle() const;
 
@@ -81,6 +93,9 @@ private:
     std::unique_ptr<VaultMonitor> m_monitor;
     std::unique_ptr<FrameTimerDuties> m_duties;
     ActivityFilter* m_activity = nullptr;
+    NavigationButtons* m_navigation = nullptr;
+    QPointer<SplashWindow> m_splash;
+    bool m_splashStarted = false;
 
     QAction* m_passwordsAction = nullptr;
     QAction* m_usersAction = nullptr;

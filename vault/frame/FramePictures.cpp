@@ -46,3 +46,59 @@ QPixmap keyPicture(int height) {
 }
 
 } // namespace vn
+
+namespace vn {
+namespace {
+
+// A triangle pointing left or right, its point at `tip`.
+QPolygonF arrow(qreal tip, qreal back, qreal middle, qreal half) {
+    return QPolygonF(
+        {QPointF(tip, middle), QPointF(back, middle - half), QPointF(back, middle + half)});
+}
+
+} // namespace
+
+QPixmap navigationPicture(RecordMove move, int size) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1f, 0x4e, 0x79));
+    const qreal s = size;
+    const qreal mid = s / 2;
+    const qreal half = s * 0.3;
+    const qreal bar = s * 0.12;
+    switch (move) {
+    case RecordMove::FirstPage:
+        painter.drawRect(QRectF(s * 0.15, mid - half, bar, half * 2));
+        painter.drawPolygon(arrow(s * 0.3, s * 0.8, mid, half));
+        break;
+    case RecordMove::PriorPage:
+        painter.drawPolygon(arrow(s * 0.1, s * 0.5, mid, half));
+        painter.drawPolygon(arrow(s * 0.5, s * 0.9, mid, half));
+        break;
+    case RecordMove::PriorRecord:
+        painter.drawPolygon(arrow(s * 0.25, s * 0.75, mid, half));
+        break;
+    case RecordMove::NextRecord:
+        painter.drawPolygon(arrow(s * 0.75, s * 0.25, mid, half));
+        break;
+    case RecordMove::NextPage:
+        painter.drawPolygon(arrow(s * 0.5, s * 0.1, mid, half));
+        painter.drawPolygon(arrow(s * 0.9, s * 0.5, mid, half));
+        break;
+    case RecordMove::LastPage:
+        painter.drawPolygon(arrow(s * 0.7, s * 0.2, mid, half));
+        painter.drawRect(QRectF(s * 0.85 - bar, mid - half, bar, half * 2));
+        break;
+    case RecordMove::Insert:
+        painter.setBrush(QColor(0x2e, 0x7d, 0x32));
+        painter.drawRect(QRectF(mid - bar / 2 - 1, s * 0.15, bar + 2, s * 0.7));
+        painter.drawRect(QRectF(s * 0.15, mid - bar / 2 - 1, s * 0.7, bar + 2));
+        break;
+    }
+    return picture;
+}
+
+} // namespace vn

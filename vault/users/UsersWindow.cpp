@@ -8,6 +8,7 @@
 #include "framework/ui/ListCommandKeys.h"
 #include "framework/ui/WindowPlaces.h"
 #include "vault/VaultState.h"
+#include "vault/frame/ListHighlight.h"
 #include "vault/signin/SecurityCheckDialog.h"
 #include "vault/signin/UserDirectory.h"
 #include "vault/users/UpdateUserDialog.h"
@@ -190,6 +191,21 @@ void UsersWindow::run(ListCommand command) {
     m_form(*request, name);
     reload();
     m_list->setFocus();
+}
+
+bool UsersWindow::canNavigate(RecordMove move) const {
+    if (move == RecordMove::Insert) {
+        return m_form && enabledButtons().insert;
+    }
+    return m_list->topLevelItemCount() > 0;
+}
+
+void UsersWindow::navigate(RecordMove move) {
+    if (move == RecordMove::Insert) {
+        run(ListCommand::Insert);
+        return;
+    }
+    moveHighlight(*m_list, move);
 }
 
 std::string UsersWindow::designedLayout() {

@@ -2,6 +2,7 @@
 
 #include "framework/forms/ListActions.h"
 #include "framework/forms/WindowRequest.h"
+#include "vault/frame/RecordNavigation.h"
 
 #include <QWidget>
 #include <functional>
@@ -27,8 +28,9 @@ class ListLayoutStore;
 struct VaultState;
 
 // The "Users" list: every user by name with a locator, and the buttons that run the user form
-// for an insert, a change or a delete. The list is read again after every form.
-class UsersWindow : public QWidget {
+// for an insert, a change or a delete. The list is read again after every form. The frame's
+// record buttons move its highlight and start an insert.
+class UsersWindow : public QWidget, public RecordNavigation {
     Q_OBJECT
 public:
     // Runs the user form for a request on the named user (blank for an insert).
@@ -56,6 +58,9 @@ public:
     std::string columnLayout() const;
     void applyColumnLayout(const std::string& layout);
     static std::string designedLayout();
+
+    bool canNavigate(RecordMove move) const override;
+    void navigate(RecordMove move) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,175 @@
+// The splash window: shown once when the main window opens, closed by the first use of a
+// control or menu item of the main window and by nothing else.
+#include "data/TableInfo.h"
+#include "data/settings/SettingsStore.h"
+#include "framework/seams/Clipboard.h"
+#include "framework/seams/Shell.h"
+#include "framework/storage/AccessMode.h"
+#include "send/desktop/FakeDesktop.h"
+#include "signin_fixture.h"
+#include "support/QtApplicationEnvironment.h"
+#include "vault/MainFrame.h"
+#include "vault/VaultState.h"
+#include "vault/frame/SplashWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace vn {
+namespace {
+
+class MemoryClipboard : public Clipboard {
+public:
+    std::string text() const override { return contents; }
+    void setText(const std::string& text, bool) override { contents = text; }
+    std::string contents;
+};
+
+class NoShell : public Shell {
+public:
+    ProgramResult run(const std::string&, bool) override { return {}; }
+    bool openDocument(const std::string&) override { return false; }
+};
+
+class FrameSplash : public test::VaultFolder {
+protected:
+    void SetUp() override {
+        test::VaultFolder::SetUp();
+        const TableInfo& info = configurationTable();
+        settingsTable = driver.table(info.description, info.physicalName, db->ownerFileKey());
+        ASSERT_EQ(settingsTable->open(kModeReadWriteShared), 0);
+        store = std::make_unique<SettingsStore>(driver, *settingsTable, ui, clock);
+        store->loadAtStartup();
+        db->passwords().open();
+        db->users().open();
+        state = std::make_unique<VaultState>(ui, clock, clipboard, shell, messages, halt, driver,
+                                             *db, *settingsTable, *store, store->reload());
+        frame = std::make_unique<MainFrame>(*state, desktop);
+        frame->setUserSetupOpener([this] { ++usersOpened; });
+    }
+    void TearDown() override {
+        frame.reset();
+        state.reset();
+        db->users().close();
+        db->passwords().close();
+        store.reset();
+        settingsTable.reset();
+        test::VaultFolder::TearDown();
+    }
+
+    // Splash windows still alive, closed ones included until they are deleted.
+    int splashWindows() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int alive = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            alive += qobject_cast<SplashWindow*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+        return alive;
+    }
+
+    std::unique_ptr<RecordTable> settingsTable;
+    std::unique_ptr<SettingsStore> store;
+    MemoryClipboard clipboard;
+    NoShell shell;
+    FakeDesktop desktop;
+    std::unique_ptr<VaultState> state;
+    std::unique_ptr<MainFrame> frame;
+    int usersOpened = 0;
+};
+
+TEST_F(FrameSplash, ShownWhenTheMainWindowOpens) {
+    EXPECT_EQ(frame->splash(), nullptr) << "a frame that never opens (command-line sync) has none";
+    EXPECT_EQ(splashWindows(), 0);
+    frame->show();
+    SplashWindow* splash = frame->splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    std::vector<std::string> texts;
+    bool picture = false;
+    for (QLabel* label : splash->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            picture = true;
+        else
+            texts.push_back(label->text().toStdString());
+    }
+    EXPECT_TRUE(picture) << "the logo";
+    EXPECT_EQ(texts, (std::vector<std::string>{"Loading...", "Please Wait", "Please wait."}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), frame.get()) << "the main window keeps the keys";
+}
+
+struct FirstUse {
+    const char* what;
+    void (*act)(MainFrame&);
+};
+
+class FrameSplashFirstUse : public FrameSplash, public ::testing::WithParamInterface<FirstUse> {};
+
+TEST_P(FrameSplashFirstUse, ClosesIt) {
+    frame->show();
+    ASSERT_NE(frame->splash(), nullptr);
+    GetParam().act(*frame);
+    EXPECT_EQ(frame->splash(), nullptr) << "the frame forgets it";
+    EXPECT_EQ(splashWindows(), 0);
+}
+
+const FirstUse kFirstUses[] = {
+    {"MenuItem",
+     [](MainFrame& f) {
+         f.findChild<QAction*>("Filter Clipboard Contents")->trigger();
+     }},
+    {"ToolbarButton",
+     [](MainFrame& f) {
+         QToolBar* bar = f.findChild<QToolBar*>("toolbar");
+         QTest::mouseClick(bar->widgetForAction(f.findChild<QAction*>("UsersButton")),
+                           Qt::LeftButton);
+     }},
+    {"MonitorSwitch",
+     [](MainFrame& f) {
+         QTest::mouseClick(f.findChild<QToolButton*>("MonitorSwitch"), Qt::LeftButton);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Controls, FrameSplashFirstUse, ::testing::ValuesIn(kFirstUses),
+                         [](const auto& use) { return std::string(use.param.what); });
+
+TEST_F(FrameSplash, TheButtonStillDoesItsOwnWork) {
+    frame->show();
+    frame->findChild<QAction*>("UsersButton")->trigger();
+    EXPECT_EQ(usersOpened, 1);
+    EXPECT_EQ(frame->splash(), nullptr);
+}
+
+TEST_F(FrameSplash, InputThatUsesNoControlLeavesItOpen) {
+    frame->show();
+    QTest::keyClick(frame.get(), Qt::Key_Shift);
+    QTest::mouseClick(frame->documentArea()->viewport(), Qt::LeftButton);
+    clock.advance(100);
+    frame->runTimerDuties();
+    EXPECT_NE(frame->splash(), nullptr);
+    EXPECT_EQ(splashWindows(), 1);
+}
+
+TEST_F(FrameSplash, ShownOnlyOnce) {
+    frame->show();
+    frame->findChild<QAction*>("Filter Clipboard Contents")->trigger();
+    frame->showMinimized();
+    frame->showNormal();
+    frame->hide();
+    frame->show();
+    EXPECT_EQ(frame->splash(), nullptr);
+    EXPECT_EQ(splashWindows(), 0);
+}
+
+TEST_F(FrameSplash, ClosesWithTheMainWindow) {
+    frame->show();
+    frame->close();
+    EXPECT_EQ(splashWindows(), 0);
+}
+
+} // namespace
+} // namespace vn

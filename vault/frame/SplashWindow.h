@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vn {
+
+// The small "Loading..." window shown over the main window when it has opened, until the
+// person first uses the main window. It takes no focus and offers nothing to click.
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashWindow(QWidget* owner);
+
+    // Shows it in the middle of its owner.
+    void showOverOwner();
+};
+
+} // namespace vn

@@ -4,12 +4,14 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vn {
 
 SplashWindow::SplashWindow(QWidget* owner)
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                         Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Splash"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The person is about to use the main window: the splash must not take its keys.
@@ -44,6 +46,11 @@ void SplashWindow::showOverOwner() {
         move(area.center() - rect().center());
     }
     show();
+    if (owner != nullptr) {
+        // The window manager places the main window only after it is shown: centre again then.
+        QTimer::singleShot(
+            200, this, [this, owner] { move(owner->frameGeometry().center() - rect().center()); });
+    }
     // Some platforms activate every new window regardless; the main window keeps the keys.
     if (owner != nullptr && owner->isVisible()) {
         owner->activateWindow();

@@ -1,15 +1,7 @@
 // The frame's record buttons: the row arithmetic, the Users list moved from the toolbar, and a
 // form-like child window that saves before it moves.
-#include "data/TableInfo.h"
-#include "data/settings/SettingsStore.h"
-#include "framework/seams/Clipboard.h"
-#include "framework/seams/Shell.h"
-#include "framework/storage/AccessMode.h"
-#include "send/desktop/FakeDesktop.h"
-#include "signin_fixture.h"
+#include "frame_fixture.h"
 #include "support/QtApplicationEnvironment.h"
-#include "vault/MainFrame.h"
-#include "vault/VaultState.h"
 #include "vault/frame/ChildWindows.h"
 #include "vault/frame/ListHighlight.h"
 #include "vault/frame/NavigationButtons.h"
@@ -61,19 +53,6 @@ TEST(RowAfterMove, MovesStopAtTheEnds) {
     }
 }
 
-class MemoryClipboard : public Clipboard {
-public:
-    std::string text() const override { return contents; }
-    void setText(const std::string& text, bool) override { contents = text; }
-    std::string contents;
-};
-
-class NoShell : public Shell {
-public:
-    ProgramResult run(const std::string&, bool) override { return {}; }
-    bool openDocument(const std::string&) override { return false; }
-};
-
 // A form-like child window: it saves before it moves and takes only the moves it is given.
 class FakeForm : public QWidget, public RecordNavigation {
 public:
@@ -91,32 +70,10 @@ private:
     std::vector<RecordMove> m_allowed;
 };
 
-class FrameNavigation : public test::VaultFolder {
+class FrameNavigation : public test::FrameFolder {
 protected:
-    void SetUp() override {
-        test::VaultFolder::SetUp();
-        const TableInfo& info = configurationTable();
-        settingsTable = driver.table(info.description, info.physicalName, db->ownerFileKey());
-        ASSERT_EQ(settingsTable->open(kModeReadWriteShared), 0);
-        store = std::make_unique<SettingsStore>(driver, *settingsTable, ui, clock);
-        store->loadAtStartup();
-        db->passwords().open();
-        db->users().open();
-    }
-    void TearDown() override {
-        frame.reset();
-        state.reset();
-        db->users().close();
-        db->passwords().close();
-        store.reset();
-        settingsTable.reset();
-        test::VaultFolder::TearDown();
-    }
-
     MainFrame& open() {
-        state = std::make_unique<VaultState>(ui, clock, clipboard, shell, messages, halt, driver,
-                                             *db, *settingsTable, *store, store->reload());
-        frame = std::make_unique<MainFrame>(*state, desktop);
+        makeFrame();
         frame->setUserSetupOpener([this] {
             auto* window = new UsersWindow(users(), db->userRelations(), state->positions,
                                            [this](Request request, const std::string& name) {
@@ -166,13 +123,6 @@ protected:
         }
     }
 
-    std::unique_ptr<RecordTable> settingsTable;
-    std::unique_ptr<SettingsStore> store;
-    MemoryClipboard clipboard;
-    NoShell shell;
-    FakeDesktop desktop;
-    std::unique_ptr<VaultState> state;
-    std::unique_ptr<MainFrame> frame;
     std::vector<std::pair<Request, std::string>> calls;
 };
 

@@ -1,15 +1,7 @@
 // The splash window: shown once when the main window opens, closed by the first use of a
 // control or menu item of the main window and by nothing else.
-#include "data/TableInfo.h"
-#include "data/settings/SettingsStore.h"
-#include "framework/seams/Clipboard.h"
-#include "framework/seams/Shell.h"
-#include "framework/storage/AccessMode.h"
-#include "send/desktop/FakeDesktop.h"
-#include "signin_fixture.h"
+#include "frame_fixture.h"
 #include "support/QtApplicationEnvironment.h"
-#include "vault/MainFrame.h"
-#include "vault/VaultState.h"
 #include "vault/frame/SplashWindow.h"
 
 #include <QAction>
@@ -23,43 +15,11 @@
 namespace vn {
 namespace {
 
-class MemoryClipboard : public Clipboard {
-public:
-    std::string text() const override { return contents; }
-    void setText(const std::string& text, bool) override { contents = text; }
-    std::string contents;
-};
-
-class NoShell : public Shell {
-public:
-    ProgramResult run(const std::string&, bool) override { return {}; }
-    bool openDocument(const std::string&) override { return false; }
-};
-
-class FrameSplash : public test::VaultFolder {
+class FrameSplash : public test::FrameFolder {
 protected:
     void SetUp() override {
-        test::VaultFolder::SetUp();
-        const TableInfo& info = configurationTable();
-        settingsTable = driver.table(info.description, info.physicalName, db->ownerFileKey());
-        ASSERT_EQ(settingsTable->open(kModeReadWriteShared), 0);
-        store = std::make_unique<SettingsStore>(driver, *settingsTable, ui, clock);
-        store->loadAtStartup();
-        db->passwords().open();
-        db->users().open();
-        state = std::make_unique<VaultState>(ui, clock, clipboard, shell, messages, halt, driver,
-                                             *db, *settingsTable, *store, store->reload());
-        frame = std::make_unique<MainFrame>(*state, desktop);
-        frame->setUserSetupOpener([this] { ++usersOpened; });
-    }
-    void TearDown() override {
-        frame.reset();
-        state.reset();
-        db->users().close();
-        db->passwords().close();
-        store.reset();
-        settingsTable.reset();
-        test::VaultFolder::TearDown();
+        test::FrameFolder::SetUp();
+        makeFrame().setUserSetupOpener([this] { ++usersOpened; });
     }
 
     // Splash windows still alive, closed ones included until they are deleted.
@@ -71,13 +31,6 @@ protected:
         return alive;
     }
 
-    std::unique_ptr<RecordTable> settingsTable;
-    std::unique_ptr<SettingsStore> store;
-    MemoryClipboard clipboard;
-    NoShell shell;
-    FakeDesktop desktop;
-    std::unique_ptr<VaultState> state;
-    std::unique_ptr<MainFrame> frame;
     int usersOpened = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "data/TableInfo.h"
 #include "data/VaultDatabase.h"
 #include "data/settings/SettingsStore.h"
+#include "frame_fixture.h"
 #include "framework/messages/MessageManager.h"
 #include "framework/messages/RecordingHalt.h"
 #include "framework/runtime/DayNumber.h"
@@ -36,18 +37,8 @@
 namespace vn {
 namespace {
 
-class MemoryClipboard : public Clipboard {
-public:
-    std::string text() const override { return contents; }
-    void setText(const std::string& text, bool) override { contents = text; }
-    std::string contents;
-};
-
-class NoShell : public Shell {
-public:
-    ProgramResult run(const std::string&, bool) override { return {}; }
-    bool openDocument(const std::string&) override { return false; }
-};
+using test::MemoryClipboard;
+using test::NoShell;
 
 class FrameWindowTest : public test::DataFolder {
 protected:

@@ -257,13 +257,8 @@ RelationManager::Outcome RelationManager::applyUpdate(const RecordBuffer& before
                     clearValue(changed, f.child);
                 }
             }
-            if (Outcome failed = writeChild(*link.child, changed)) {
+            if (Outcome failed = rewriteChild(link, child, changed)) {
                 return failed;
-            }
-            if (link.childRelations != nullptr) {
-                if (Outcome failed = link.childRelations->applyUpdate(child, changed)) {
-                    return failed;
-                }
             }
         }
     }
@@ -307,15 +302,23 @@ RelationManager::Outcome RelationManager::applyDelete(const RecordBuffer& record
             for (const LinkedField& f : link.fields) {
                 clearValue(cleared, f.child);
             }
-            if (Outcome failed = writeChild(*link.child, cleared)) {
+            if (Outcome failed = rewriteChild(link, child, cleared)) {
                 return failed;
             }
-            if (link.childRelations != nullptr) {
-                if (Outcome failed = link.childRelations->applyUpdate(child, cleared)) {
-                    return failed;
-                }
-            }
         }
+    }
+    return std::nullopt;
+}
+
+// Writes a linked record's new linking values, then applies its own links further down.
+RelationManager::Outcome RelationManager::rewriteChild(const RelationLink& link,
+                                                       const RecordBuffer& before,
+                                                       RecordBuffer& after) {
+    if (Outcome failed = writeChild(*link.child, after)) {
+        return failed;
+    }
+    if (link.childRelations != nullptr) {
+        return link.childRelations->applyUpdate(before, after);
     }
     return std::nullopt;
 }

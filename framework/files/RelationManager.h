@@ -85,6 +85,8 @@ private:
     Outcome applyUpdate(const RecordBuffer& before, const RecordBuffer& after);
     Outcome applyDelete(const RecordBuffer& record);
     static Outcome writeChild(FileManager& child, RecordBuffer& record);
+    static Outcome rewriteChild(const RelationLink& link, const RecordBuffer& before,
+                                RecordBuffer& after);
     static Outcome childrenOf(const RelationLink& link, const RecordBuffer& parent,
                               std::vector<RecordBuffer>& children, bool firstOnly);
 

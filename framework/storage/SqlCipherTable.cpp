@@ -244,6 +244,17 @@ FileStatus SqlCipherTable::tableExists(SqlCipherConnection& connection, bool& ex
     return {};
 }
 
+FileStatus SqlCipherTable::checkStoredTable(SqlCipherConnection& connection) const {
+    bool exists = false;
+    if (FileStatus found = tableExists(connection, exists); found.code != file_code::kOk) {
+        return found;
+    }
+    if (!exists) {
+        return failure(file_code::kFileNotFound);
+    }
+    return checkLayout(connection);
+}
+
 FileStatus SqlCipherTable::checkLayout(SqlCipherConnection& connection) const {
     SqlStatement info(connection.db(), "PRAGMA table_info(" + quoteLiteral(name_.table) + ")");
     if (info.prepareResult() != SQLITE_OK) {
@@ -351,15 +362,8 @@ int SqlCipherTable::open(std::uint8_t accessMode) {
         opened.code != file_code::kOk) {
         return finish(opened);
     }
-    bool exists = false;
-    if (FileStatus found = tableExists(*connection, exists); found.code != file_code::kOk) {
-        return finish(found);
-    }
-    if (!exists) {
-        return finish(failure(file_code::kFileNotFound));
-    }
-    if (FileStatus layout = checkLayout(*connection); layout.code != file_code::kOk) {
-        return finish(layout);
+    if (FileStatus stored = checkStoredTable(*connection); stored.code != file_code::kOk) {
+        return finish(stored);
     }
     bool keysMatch = false;
     if (FileStatus keys = checkKeys(*connection, keysMatch); keys.code != file_code::kOk) {
@@ -491,15 +495,8 @@ int SqlCipherTable::rebuildKeys() {
             return finish(opened);
         }
     }
-    bool exists = false;
-    if (FileStatus found = tableExists(*connection, exists); found.code != file_code::kOk) {
-        return finish(found);
-    }
-    if (!exists) {
-        return finish(failure(file_code::kFileNotFound));
-    }
-    if (FileStatus layout = checkLayout(*connection); layout.code != file_code::kOk) {
-        return finish(layout);
+    if (FileStatus stored = checkStoredTable(*connection); stored.code != file_code::kOk) {
+        return finish(stored);
     }
     statements_.clear(); // prepared against the old indexes
     WriteScope scope(*connection);

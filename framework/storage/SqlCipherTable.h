@@ -93,6 +93,8 @@ private:
     FileStatus queryAhead(int direction, int limit);
     FileStatus readVersion(std::int64_t rowId, std::int64_t& version);
     FileStatus checkLayout(SqlCipherConnection& connection) const;
+    // The table is stored (else 2) with the declared layout (else 47).
+    FileStatus checkStoredTable(SqlCipherConnection& connection) const;
     FileStatus checkKeys(SqlCipherConnection& connection, bool& allMatch) const;
     FileStatus tableExists(SqlCipherConnection& connection, bool& exists) const;
     FileStatus buildKeys(SqlCipherConnection& connection) const;

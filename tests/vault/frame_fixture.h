@@ -12,6 +12,7 @@
 #include "vault/VaultState.h"
 
 #include <memory>
+#include <optional>
 
 namespace vn::test {
 
@@ -50,10 +51,11 @@ protected:
         VaultFolder::TearDown();
     }
 
-    // The main window with the stored settings (not shown yet).
-    MainFrame& makeFrame() {
+    // The main window with the stored settings, or the given ones (not shown yet).
+    MainFrame& makeFrame(std::optional<SettingsValues> values = std::nullopt) {
         state = std::make_unique<VaultState>(ui, clock, clipboard, shell, messages, halt, driver,
-                                             *db, *settingsTable, *store, store->reload());
+                                             *db, *settingsTable, *store,
+                                             values ? *values : store->reload());
         frame = std::make_unique<MainFrame>(*state, desktop);
         return *frame;
     }

@@ -37,39 +37,11 @@
 namespace vn {
 namespace {
 
-using test::MemoryClipboard;
-using test::NoShell;
-
-class FrameWindowTest : public test::DataFolder {
+class FrameWindowTest : public test::FrameFolder {
 protected:
     void SetUp() override {
-        test::DataFolder::SetUp();
-        std::ofstream("words.txt") << "apple\nbanana\n";
-        ::setenv("VARNOLT_WORDS", "words.txt", 1);
-        messages.add(standardMessages());
-        db = std::make_unique<VaultDatabase>(
-            driver, messages,
-            DatabaseSecrets{SecretText(std::string(64, '4')), SecretText("wordlistpassword")},
-            clock);
-        ASSERT_TRUE(db->prepareDataFolder().empty());
-        const TableInfo& info = configurationTable();
-        settingsTable = driver.table(info.description, info.physicalName, db->ownerFileKey());
-        ASSERT_EQ(settingsTable->open(kModeReadWriteShared), 0);
-        store = std::make_unique<SettingsStore>(driver, *settingsTable, ui, clock);
-        store->loadAtStartup();
-        db->passwords().open();
-        db->users().open();
-    }
-    void TearDown() override {
-        frame.reset();
-        state.reset();
-        db->users().close();
-        db->passwords().close();
-        settingsTable.reset();
-        store.reset();
-        db.reset();
-        ::unsetenv("VARNOLT_WORDS");
-        test::DataFolder::TearDown();
+        test::FrameFolder::SetUp();
+        clock.set(dayNumber(2026, 12, 16), joinTime(14, 5));
     }
 
     void addUser(const std::string& name) {
@@ -84,10 +56,7 @@ protected:
         SettingsValues values = store->reload();
         values.clearClipboardSeconds = clipboardSeconds;
         values.idleMinutes = idleMinutes;
-        state = std::make_unique<VaultState>(ui, clock, clipboard, shell, messages, halt, driver,
-                                             *db, *settingsTable, *store, values);
-        frame = std::make_unique<MainFrame>(*state, desktop);
-        frame->show();
+        makeFrame(values).show();
         return *frame;
     }
 
@@ -101,20 +70,6 @@ protected:
     template <class T> T* child(const char* name) {
         return frame->findChild<T*>(QString::fromUtf8(name));
     }
-
-    RecordingHalt halt;
-    ScriptedUserInterface ui;
-    MessageManager messages{ui, halt};
-    FakeClock clock{dayNumber(2026, 12, 16), joinTime(14, 5)};
-    SqlCipherDriver driver;
-    std::unique_ptr<VaultDatabase> db;
-    std::unique_ptr<RecordTable> settingsTable;
-    std::unique_ptr<SettingsStore> store;
-    MemoryClipboard clipboard;
-    NoShell shell;
-    FakeDesktop desktop;
-    std::unique_ptr<VaultState> state;
-    std::unique_ptr<MainFrame> frame;
 };
 
 TEST_F(FrameWindowTest, ShowsTheDateTimeAndMonitorInTheStatusBar) {

@@ -1,5 +1,7 @@
 #include "vault/signin/SecurityCheckDialog.h"
 
+#include "framework/ui/DialogButtons.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,11 +26,7 @@ SecurityCheckDialog::SecurityCheckDialog(QWidget* parent)
     prompt->setBuddy(m_entry);
     form->addRow(prompt, m_entry);
 
-    m_ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    QHBoxLayout* buttons = okCancelRow(m_ok, m_cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

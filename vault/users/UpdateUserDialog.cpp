@@ -2,6 +2,7 @@
 
 #include "framework/files/FileManager.h"
 #include "framework/seams/Clock.h"
+#include "framework/ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,11 +112,7 @@ UpdateUserDialog::UpdateUserDialog(FileManager& users, UserInterface& ui, Clock&
     preferencesLayout->addStretch();
     m_tabs->addTab(preferences, tr("Preferences"));
 
-    m_ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    QHBoxLayout* buttons = okCancelRow(m_ok, m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);

@@ -1,0 +1,61 @@
+#include "vault/passwords/ClipboardDisplay.h"
+
+#include "framework/runtime/Utf8.h"
+#include "framework/seams/Clipboard.h"
+
+#include <QTimer>
+
+namespace vn {
+namespace {
+
+constexpr int kDisplayWidth = 90;
+// The clipboard seam has no change signal; the display looks again this often.
+constexpr int kLookMilliseconds = 400;
+
+} // namespace
+
+ClipboardDisplay::ClipboardDisplay(Clipboard& clipboard, QWidget* parent)
+    : QLineEdit(parent), m_clipboard(clipboard) {
+    setObjectName("ClipboardDisplay");
+    setMaxLength(kDisplayWidth);
+    connect(this, &QLineEdit::returnPressed, this, &ClipboardDisplay::accept);
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (isModified()) {
+            accept();
+        }
+    });
+    auto* look = new QTimer(this);
+    look->setInterval(kLookMilliseconds);
+    connect(look, &QTimer::timeout, this, &ClipboardDisplay::refresh);
+    look->start();
+    refresh();
+}
+
+void ClipboardDisplay::setMasked(bool masked) {
+    setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void ClipboardDisplay::refresh() {
+    if (hasFocus()) {
+        return;
+    }
+    const std::string text = m_clipboard.text();
+    if (text == m_shown) {
+        return;
+    }
+    m_shown = text;
+    setText(QString::fromStdString(std::string(cutToWidth(text, kDisplayWidth))));
+    setModified(false);
+    setToolTip(QStringLiteral("Clipboard contains:\r\n") +
+               QString::fromStdString(trimRight(text)));
+}
+
+void ClipboardDisplay::accept() {
+    const std::string text = trimRight(this->text().toStdString());
+    m_clipboard.setText(text);
+    m_shown = text;
+    setModified(false);
+    setToolTip(QStringLiteral("Clipboard contains:\r\n") + QString::fromStdString(text));
+}
+
+} // namespace vn

@@ -26,6 +26,8 @@ enum class GeneratorVariant { Vault, MonitorProgram };
 
 // Shows "Generate Password" modally. True when a password was generated: it is then in
 // P_:PASSWORD and P_:CONFIRMPASSWORD of the Passwords record buffer and on the clipboard.
+// A try that found no usable word in the word list leaves both fields blank (the person is told
+// and may choose another type), so callers refresh their windows whatever the answer.
 bool runGeneratePassword(const GeneratorServices& services, QWidget* parent,
                          GeneratorVariant variant = GeneratorVariant::Vault);
 

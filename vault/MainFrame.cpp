@@ -7,6 +7,8 @@
 #include "send/monitor/DesktopSendPort.h"
 #include "send/monitor/VaultMonitor.h"
 #include "vault/VaultState.h"
+#include "vault/fileencryption/DecryptionWizard.h"
+#include "vault/fileencryption/EncryptionWizard.h"
 #include "vault/frame/ActivityFilter.h"
 #include "vault/frame/ChildWindows.h"
 #include "vault/frame/ClipboardFilter.h"
@@ -172,8 +174,10 @@ void MainFrame::buildMenus() {
         nullptr);
     add(tools, {"&Export", "Export passwords to a comma-separated file"}, nullptr);
     add(tools, {"S&ynchronize", "Synchronize passwords with another database"}, nullptr);
-    add(tools, {"E&ncrypt File", "Encrypt a file", QKeySequence(Qt::Key_F7)}, nullptr);
-    add(tools, {"&Decrypt File", "Decrypt a file", QKeySequence(Qt::Key_F8)}, nullptr);
+    add(tools, {"E&ncrypt File", "Encrypt a file", QKeySequence(Qt::Key_F7)},
+        [this] { openEncryptionWizard(m_state, this); });
+    add(tools, {"&Decrypt File", "Decrypt a file", QKeySequence(Qt::Key_F8)},
+        [this] { openDecryptionWizard(m_state, this); });
     add(tools, {"&Backup / Restore", "Backup or restore the database", QKeySequence(Qt::Key_F10)},
         nullptr);
     file->addSeparator();

@@ -16,6 +16,9 @@ class EntryAttachment {
 public:
     // passwords: the Passwords file manager, open on the calling thread.
     explicit EntryAttachment(FileManager& passwords);
+    ~EntryAttachment();
+    EntryAttachment(const EntryAttachment&) = delete;
+    EntryAttachment& operator=(const EntryAttachment&) = delete;
 
     // Reads the whole file. False with errorText set ("File not found", "The file is empty",
     // "The file is larger than ... bytes", the system's reason...).
@@ -32,6 +35,11 @@ public:
     std::int64_t size() const;
 
 private:
+    int blobField() const;
+    // The stored record in the buffer, ready for BLOB access; false with errorText set.
+    bool storedRecordReady(std::string& errorText);
+    void dropPending();
+
     FileManager& m_passwords;
     std::optional<std::string> m_pending;
 };

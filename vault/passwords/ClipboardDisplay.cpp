@@ -46,8 +46,7 @@ void ClipboardDisplay::refresh() {
     m_shown = text;
     setText(QString::fromStdString(std::string(cutToWidth(text, kDisplayWidth))));
     setModified(false);
-    setToolTip(QStringLiteral("Clipboard contains:\r\n") +
-               QString::fromStdString(trimRight(text)));
+    setToolTip(QStringLiteral("Clipboard contains:\r\n") + QString::fromStdString(trimRight(text)));
 }
 
 void ClipboardDisplay::accept() {

@@ -20,6 +20,8 @@
 #include "send/x11/SystemDesktop.h"
 #include "vault/MainFrame.h"
 #include "vault/VaultState.h"
+#include "vault/passwords/PasswordListOpener.h"
+#include "vault/passwords/PasswordServices.h"
 #include "vault/startup/StartupOptions.h"
 #include "vault/users/UsersWindow.h"
 
@@ -132,6 +134,10 @@ int runVaultProgram(int argc, char** argv) {
 
     const std::unique_ptr<Desktop> desktop = openSystemDesktop(clock);
     MainFrame frame(state, *desktop);
+    const PasswordServices passwordServices{state, *desktop, frame.monitor()};
+    frame.setPasswordListOpener([&passwordServices, &frame](std::optional<int> userButton) {
+        openPasswordList(passwordServices, frame.documentArea(), userButton);
+    });
     frame.setUserSetupOpener([&state, &frame] {
         // The toolbar's user buttons follow the users as they are added, renamed or deleted.
         if (QMdiSubWindow* users = openUsersList(state, frame.documentArea()))

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# A person's way through the vault on a real X server: open the password list, add an entry
+# through the form, press Send and read what a real target window received; then save an entry
+# with Monitor ticked and watch it typed when its window appears. Screenshots of the list and
+# the form are kept in the build folder (e2e-list.png, e2e-form.png).
+set -euo pipefail
+build_dir="$1"
+if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display: skipped"
+    exit 77
+fi
+
+target="$build_dir/tests/e2e/vn_e2e_target"
+export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+
+wait_for_window() {
+    local title="$1"
+    for _ in $(seq 1 150); do
+        xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "FAIL no window titled '$title' appeared"
+    return 1
+}
+
+wait_until_gone() {
+    local title="$1"
+    for _ in $(seq 1 100); do
+        xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    echo "FAIL the window '$title' stayed open"
+    return 1
+}
+
+start_target() {
+    local name="$1" title="$2"
+    "$target" "$title" "$work/$name" 2>/dev/null &
+    pids+=($!)
+    for _ in $(seq 1 100); do
+        [ -s "$work/$name" ] && xdotool search --name "^${title}\$" >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+}
+
+expect_keys() {
+    local name="$1" want="$2" got=""
+    for _ in $(seq 1 150); do
+        got=$(grep "^keys:" "$work/$name" 2>/dev/null | head -1 | cut -d: -f2-)
+        [ "$got" = "$want" ] && break
+        sleep 0.1
+    done
+    if [ "$got" = "$want" ]; then
+        echo "ok   $name received '$want'"
+    else
+        echo "FAIL $name: wanted '$want', got '$got'"
+        failures=$((failures + 1))
+    fi
+}
+
+focus_vault() {
+    xdotool search --onlyvisible --name "^Varnolt\$" windowactivate --sync 2>/dev/null || true
+    sleep 0.3
+}
+
+# add_entry SERVICE NAME PASSWORD WINDOW-TITLE [monitor]: Insert on the list, fill the form
+# with the keyboard as a person would (the labels' Alt keys), OK.
+add_entry() {
+    local service="$1" login="$2" password="$3" title="$4" monitor="${5:-}"
+    xdotool key Insert
+    wait_for_window "Add Password Information"
+    sleep 0.3
+    xdotool type --delay 20 "$service"
+    xdotool key alt+n
+    xdotool type --delay 20 "$login"
+    xdotool key alt+p
+    xdotool type --delay 20 "$password"
+    xdotool key alt+c
+    xdotool type --delay 20 "$password"
+    # General, Notes, More Notes, then "Settings for Send".
+    xdotool key ctrl+Tab ctrl+Tab ctrl+Tab
+    sleep 0.2
+    xdotool key alt+l
+    xdotool type --delay 20 "$title"
+    if [ -n "$monitor" ]; then
+        xdotool key alt+r
+    fi
+    sleep 0.2
+    [ -n "$monitor" ] || import -window root "$build_dir/e2e-form.png" || true
+    xdotool key alt+o
+    wait_until_gone "Add Password Information"
+    sleep 0.5
+}
+
+data="$work/data"
+start_target shop "E2E Shop Login"
+"$build_dir/vault/varnolt" "Data=$data" 2>"$work/varnolt.err" &
+vault_pid=$!
+pids+=($vault_pid)
+wait_for_window "Varnolt"
+sleep 1
+focus_vault
+# The only user has no password: the list opens without asking.
+xdotool key ctrl+p
+sleep 1.5
+
+echo "== an entry added through the form is typed into its window by Send"
+add_entry "Shop" "alice" "pw-1" "E2E Shop Login"
+import -window root "$build_dir/e2e-list.png" || true
+# From the list, Tab reaches "Start URL", then "Send".
+xdotool key Tab Tab space
+expect_keys shop "alice<Tab>pw-1<Enter>"
+
+echo "== an entry saved with Monitor is typed when its window appears"
+focus_vault
+sleep 0.5
+add_entry "Watch" "bob" "pw-2" "E2E Watched" monitor
+start_target watched "E2E Watched"
+expect_keys watched "bob<Tab>pw-2<Enter>"
+
+kill -TERM "$vault_pid"
+code=0
+wait "$vault_pid" || code=$?
+if [ "$code" -ne 0 ]; then
+    echo "FAIL varnolt ended with code $code"
+    sed 's/^/     /' "$work/varnolt.err"
+    failures=$((failures + 1))
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "every check passed"

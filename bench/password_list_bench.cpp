@@ -1,6 +1,6 @@
 // The password list with a large vault: time until the list has its first rows, against
 // reading every row of the user straight from the table as a list that loads everything would.
-// The rss_delta_kb counter is the growth of the resident memory while the rows are held.
+// The heap_held_kb counter is the growth of the resident memory while the rows are held.
 #include "data/TableInfo.h"
 #include "framework/files/FileManagerSetup.h"
 #include "framework/storage/AccessMode.h"
@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
-#include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -23,12 +23,9 @@ using namespace vn;
 constexpr int kEntries = 100000;
 constexpr const char* kUser = "Anne";
 
-long residentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// Heap bytes in use, in KiB: what the rows held at the moment cost.
+long heapKb() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
 }
 
 // A data folder with one user's 100,000 entries, made once for the whole program.
@@ -84,15 +81,15 @@ void BM_ListFirstRows(benchmark::State& state) {
     Vault& v = vault();
     long grown = 0;
     for (auto _ : state) {
-        const long before = residentKb();
+        const long before = heapKb();
         PasswordRowReader reader(v.driver, v.setup);
         reader.open();
         reader.start(kUser, static_cast<PasswordListTab>(state.range(0)), 80400);
         std::vector<PasswordRow> rows = reader.read(200);
         benchmark::DoNotOptimize(rows.data());
-        grown = residentKb() - before;
+        grown = heapKb() - before;
     }
-    state.counters["rss_delta_kb"] = static_cast<double>(grown);
+    state.counters["heap_held_kb"] = static_cast<double>(grown);
 }
 BENCHMARK(BM_ListFirstRows)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -101,7 +98,7 @@ void BM_ReadEveryRow(benchmark::State& state) {
     Vault& v = vault();
     long grown = 0;
     for (auto _ : state) {
-        const long before = residentKb();
+        const long before = heapKb();
         auto table = v.driver.table(v.setup.description, v.setup.physicalName, v.setup.key);
         table->open(kModeReadOnlyShared);
         table->sendOption("QUICKSCAN=on");
@@ -118,10 +115,10 @@ void BM_ReadEveryRow(benchmark::State& state) {
             rows.push_back(record);
         }
         benchmark::DoNotOptimize(rows.data());
-        grown = residentKb() - before;
+        grown = heapKb() - before;
         table->close();
     }
-    state.counters["rss_delta_kb"] = static_cast<double>(grown);
+    state.counters["heap_held_kb"] = static_cast<double>(grown);
 }
 BENCHMARK(BM_ReadEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -580,6 +580,8 @@ FileStatus SqlCipherTable::queryAhead(int direction, int limit) {
         boundRow = forward ? 0 : std::numeric_limits<std::int64_t>::max();
     }
     const int fixed = cursor_.fixedComponents;
+    // Records whose value of a blank-excluding key is blank are not in that key.
+    const std::string partial = key < 0 ? std::string() : tableSql().partialCondition(key);
     const int total = static_cast<int>(elements.size());
     // Without a bound one query reads from the start of the range; with one, a seek per level
     // from the deepest (all equal, later row) up to the first unfixed component.
@@ -605,6 +607,9 @@ FileStatus SqlCipherTable::queryAhead(int direction, int limit) {
             where += (where.empty() ? " WHERE " : " AND ") + e.expression + op +
                      parameterText(static_cast<int>(parameters.size()));
         };
+        if (!partial.empty()) {
+            where += " WHERE " + partial;
+        }
         for (int i = 0; i < fixed; ++i) {
             addTerm(elements[static_cast<std::size_t>(i)], " = ", &*cursor_.start, 0);
         }
@@ -702,6 +707,9 @@ int SqlCipherTable::get(int key, RecordBuffer& record) {
         sql += (c == 0 ? "" : " AND ") + tableSql().keyExpression(key, static_cast<int>(c)) +
                " = " + parameterText(static_cast<int>(c) + 1);
     }
+    if (const std::string partial = tableSql().partialCondition(key); !partial.empty()) {
+        sql += " AND " + partial;
+    }
     sql += " ORDER BY \"_vn_row\" LIMIT 1";
     FileStatus status;
     sqlite3_stmt* stmt = statement(sql, status);
@@ -796,6 +804,10 @@ int SqlCipherTable::findDuplicateKey(const RecordBuffer& record, int& key) {
             parameters.push_back({&record, fields[c], 0});
             sql += tableSql().keyExpression(static_cast<int>(k), static_cast<int>(c)) + " = " +
                    parameterText(static_cast<int>(c) + 1) + " AND ";
+        }
+        if (const std::string partial = tableSql().partialCondition(static_cast<int>(k));
+            !partial.empty()) {
+            sql += partial + " AND ";
         }
         parameters.push_back({nullptr, -1, record.identity().rowId});
         sql += "\"_vn_row\" <> " + parameterText(static_cast<int>(parameters.size())) + " LIMIT 1";

@@ -152,20 +152,27 @@ std::string TableSql::createIndex(int key) const {
         sql += k.components[c].descending ? " DESC" : " ASC";
     }
     sql += ")";
-    if (k.excludeBlank) {
+    if (const std::string filled = partialCondition(key); !filled.empty()) {
         // A partial index: only records with something in the key take part.
-        std::string filled;
-        for (int field : description_->keyFields(key)) {
-            const FieldDescription& f = description_->fields()[static_cast<std::size_t>(field)];
-            if (f.kind == FieldKind::Text)
-                filled += (filled.empty() ? "" : " OR ") + quoteIdentifier(f.name) + " <> ''";
-            else if (isIntegerKind(f.kind))
-                filled += (filled.empty() ? "" : " OR ") + quoteIdentifier(f.name) + " <> 0";
-        }
-        if (!filled.empty())
-            sql += " WHERE " + filled;
+        sql += " WHERE " + filled;
     }
     return sql;
+}
+
+std::string TableSql::partialCondition(int key) const {
+    const KeyDescription& k = description_->keys()[static_cast<std::size_t>(key)];
+    std::string filled;
+    if (!k.excludeBlank) {
+        return filled;
+    }
+    for (int field : description_->keyFields(key)) {
+        const FieldDescription& f = description_->fields()[static_cast<std::size_t>(field)];
+        if (f.kind == FieldKind::Text)
+            filled += (filled.empty() ? "" : " OR ") + quoteIdentifier(f.name) + " <> ''";
+        else if (isIntegerKind(f.kind))
+            filled += (filled.empty() ? "" : " OR ") + quoteIdentifier(f.name) + " <> 0";
+    }
+    return filled.empty() ? filled : "(" + filled + ")";
 }
 
 bool TableSql::isBlankKey(int key, const RecordBuffer& record) const {

@@ -37,6 +37,9 @@ public:
     const std::string& selectByRow() const { return selectByRow_; }
     // Key component of key/component with its collation, for WHERE and ORDER BY.
     std::string keyExpression(int key, int component) const;
+    // The condition of a blank-excluding key's partial index, in parentheses; blank for other
+    // keys. Queries through the key repeat it, so that the database can use the index.
+    std::string partialCondition(int key) const;
     // Whether the record's value for a blank-excluding key is all blank, so the key does not
     // apply to it.
     bool isBlankKey(int key, const RecordBuffer& record) const;

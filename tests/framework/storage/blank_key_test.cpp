@@ -1,6 +1,8 @@
 #include "StorageTestSupport.h"
 #include "framework/storage/FileErrorCodes.h"
 
+#include <vector>
+
 namespace vn::test {
 namespace {
 
@@ -55,6 +57,21 @@ TEST_F(BlankKeys, RecordsWithAnAllBlankKeyNeverClashButFilledOnesDo) {
     ASSERT_EQ(table->close(), kOk);
     ASSERT_EQ(table->open(0x42), kOk);
     EXPECT_EQ(table->rebuildKeys(), kOk);
+
+    // Reading in that key's order passes over the blank ones, and looking up a blank value
+    // finds nothing: they are not in the key.
+    std::vector<long> ids;
+    ASSERT_EQ(table->setPosition({1}), kOk);
+    RecordBuffer read(draftsTable());
+    while (table->next(read) == kOk) {
+        ids.push_back(static_cast<long>(read.integer(0)));
+    }
+    EXPECT_EQ(ids, (std::vector<long>{5, 3}));
+    RecordBuffer blank = record(0, "", "", 0);
+    EXPECT_EQ(table->get(1, blank), kRecordNotFound);
+    RecordBuffer anne = record(0, "Anne", "BANK", 0);
+    EXPECT_EQ(table->get(1, anne), kOk);
+    EXPECT_EQ(anne.integer(0), 3);
 }
 
 } // namespace

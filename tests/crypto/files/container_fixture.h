@@ -11,6 +11,7 @@
 #include "framework/seams/Clock.h"
 #include "framework/seams/ScriptedUserInterface.h"
 #include "framework/storage/AccessMode.h"
+#include "support/FileBytes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -29,13 +30,6 @@ inline std::string patterned(std::size_t size) {
         bytes[i] = static_cast<char>((i * 131U + i / 251U) & 0xFFU);
     }
     return bytes;
-}
-inline void writeBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-inline std::string readBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 inline bool exists(const std::string& file) {
     return std::filesystem::exists(file);

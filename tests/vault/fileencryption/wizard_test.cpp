@@ -1,4 +1,5 @@
 #include "crypto/files/FileContainer.h"
+#include "support/FileBytes.h"
 #include "support/QtApplicationEnvironment.h"
 #include "vault/fileencryption/DecryptionWizard.h"
 #include "vault/fileencryption/EncryptionWizard.h"
@@ -15,19 +16,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace vn::test {
 namespace {
-
-std::string readBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 bool exists(const std::string& file) {
     return std::filesystem::exists(file);

@@ -28,7 +28,8 @@ wait_for_window() {
         xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
-    echo "FAIL no window titled '$title' appeared"
+    echo "FAIL no window titled '$title' appeared (screen in e2e-failure.png)"
+    import -window root "$build_dir/e2e-failure.png" || true
     return 1
 }
 
@@ -68,15 +69,20 @@ expect_keys() {
 }
 
 focus_vault() {
-    xdotool search --onlyvisible --name "^Varnolt\$" windowactivate --sync 2>/dev/null || true
-    sleep 0.3
+    # Restores the main window too when the send minimised it.
+    local window
+    for window in $(xdotool search --name "^Varnolt\$" 2>/dev/null); do
+        timeout 3 xdotool windowactivate --sync "$window" 2>/dev/null || true
+    done
+    sleep 0.5
 }
 
 # add_entry SERVICE NAME PASSWORD WINDOW-TITLE [monitor]: Insert on the list, fill the form
 # with the keyboard as a person would (the labels' Alt keys), OK.
 add_entry() {
     local service="$1" login="$2" password="$3" title="$4" monitor="${5:-}"
-    xdotool key Insert
+    # "&Add" (the Insert key acts only while the list holds rows).
+    xdotool key alt+a
     wait_for_window "Add Password Information"
     sleep 0.3
     xdotool type --delay 20 "$service"
@@ -87,7 +93,7 @@ add_entry() {
     xdotool key alt+c
     xdotool type --delay 20 "$password"
     # General, Notes, More Notes, then "Settings for Send".
-    xdotool key ctrl+Tab ctrl+Tab ctrl+Tab
+    xdotool key ctrl+Next ctrl+Next ctrl+Next
     sleep 0.2
     xdotool key alt+l
     xdotool type --delay 20 "$title"

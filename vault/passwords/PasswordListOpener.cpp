@@ -56,6 +56,8 @@ QMdiSubWindow* openPasswordList(const PasswordServices& services, QMdiArea* area
     QObject::connect(window, &PasswordListWindow::closeRequested, sub, &QMdiSubWindow::close,
                      Qt::QueuedConnection);
     area->addSubWindow(sub);
+    // The first time, the window gets the size its columns were designed for.
+    sub->resize(sub->sizeHint().expandedTo(window->size()));
     restoreWindowPlace(*sub, services.state.positions, kPlace);
     sub->show();
     window->list()->setFocus();

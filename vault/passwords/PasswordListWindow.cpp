@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 namespace vn {
@@ -46,7 +47,7 @@ constexpr const char* kPlaceKey = "BrowsePasswords";
 constexpr int kMinimumWidth = 576;
 constexpr int kMinimumHeight = 325;
 
-// Column widths in dialog units, shown at one and a half pixels a unit.
+// Column widths in dialog units.
 constexpr int kColumnUnits[] = {75, 74, 82, 81, 44, 45};
 
 // A deciphered password field: up to its first NUL, without trailing blanks.
@@ -103,8 +104,14 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_list->horizontalHeader()->setStretchLastSection(false);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Dialog units are a quarter of the average character width; a heading is never cut.
+    const QFontMetrics metrics = m_list->fontMetrics();
     for (int column = 0; column < PasswordListModel::ColumnCount; ++column) {
-        m_list->setColumnWidth(column, kColumnUnits[column] * 3 / 2);
+        const QString heading =
+            m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        m_list->setColumnWidth(
+            column, std::max(kColumnUnits[column] * metrics.averageCharWidth() / 4,
+                             metrics.horizontalAdvance(heading) + 2 * metrics.averageCharWidth()));
     }
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "framework/seams/Clock.h"
 #include "framework/seams/UserInterface.h"
 #include "framework/ui/DialogButtons.h"
+#include "framework/ui/TabSwitchKeys.h"
 #include "vault/passwords/ClipboardDisplay.h"
 #include "vault/passwords/PasswordFormFavourites.h"
 #include "vault/passwords/PasswordFormWidgets.h"
@@ -69,6 +70,7 @@ UpdatePasswordsDialog::UpdatePasswordsDialog(PasswordFormServices services, Requ
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
+    addTabSwitchKeys(m_tabs);
     if (m_variant == PasswordFormVariant::Vault) {
         m_clipboardDisplay = new ClipboardDisplay(m_services.clipboard, this);
         m_clipboardLabel = labelFor(tr("Clipboard Contents:"), m_clipboardDisplay, this);

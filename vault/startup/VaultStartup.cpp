@@ -137,6 +137,8 @@ int runVaultProgram(int argc, char** argv) {
     const PasswordServices passwordServices{state, *desktop, frame.monitor()};
     frame.setPasswordListOpener([&passwordServices, &frame](std::optional<int> userButton) {
         openPasswordList(passwordServices, frame.documentArea(), userButton);
+        // Choosing a user may have made the first one.
+        frame.refreshUserButtons();
     });
     frame.setUserSetupOpener([&state, &frame] {
         // The toolbar's user buttons follow the users as they are added, renamed or deleted.

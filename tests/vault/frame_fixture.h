@@ -29,7 +29,8 @@ public:
     bool openDocument(const std::string&) override { return false; }
 };
 
-class FrameFolder : public VaultFolder {
+// A vault database with its settings table open and loaded as at start-up.
+class SettingsFolder : public VaultFolder {
 protected:
     void SetUp() override {
         VaultFolder::SetUp();
@@ -38,6 +39,21 @@ protected:
         ASSERT_EQ(settingsTable->open(kModeReadWriteShared), 0);
         store = std::make_unique<SettingsStore>(driver, *settingsTable, ui, clock);
         store->loadAtStartup();
+    }
+    void TearDown() override {
+        store.reset();
+        settingsTable.reset();
+        VaultFolder::TearDown();
+    }
+
+    std::unique_ptr<RecordTable> settingsTable;
+    std::unique_ptr<SettingsStore> store;
+};
+
+class FrameFolder : public SettingsFolder {
+protected:
+    void SetUp() override {
+        SettingsFolder::SetUp();
         db->passwords().open();
         db->users().open();
     }
@@ -46,9 +62,7 @@ protected:
         state.reset();
         db->users().close();
         db->passwords().close();
-        store.reset();
-        settingsTable.reset();
-        VaultFolder::TearDown();
+        SettingsFolder::TearDown();
     }
 
     // The main window with the stored settings, or the given ones (not shown yet).
@@ -60,8 +74,6 @@ protected:
         return *frame;
     }
 
-    std::unique_ptr<RecordTable> settingsTable;
-    std::unique_ptr<SettingsStore> store;
     MemoryClipboard clipboard;
     NoShell shell;
     FakeDesktop desktop;

@@ -4,22 +4,12 @@
 #include "framework/files/FileManager.h"
 #include "framework/runtime/SecureWipe.h"
 #include "framework/runtime/Utf8.h"
+#include "vault/frame/EntrySendSource.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace vn {
-namespace {
-
-// A deciphered password field: up to its first NUL, without trailing blanks.
-std::string_view plainText(std::span<const char> field) {
-    std::string_view text(field.data(), field.size());
-    text = text.substr(0, std::min(text.size(), text.find('\0')));
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-} // namespace
 
 PasswordMonitorSource::PasswordMonitorSource(FileManager& passwords, std::string ownerKey,
                                              std::function<int()> encType)
@@ -55,22 +45,7 @@ void PasswordMonitorSource::forEachMonitored(const std::string& user,
             loaded.cipherError = cipher.lastErrorEvent();
             loaded.cipherErrorNumber = cipher.lastError();
         }
-        SendSource& source = loaded.source;
-        source.windowTitle = std::string(record.text(record.field("P_:WINDOWTITLETOLOCATE")));
-        source.windowContents = std::string(record.text(record.field("P_:WINDOWCONTENTS")));
-        source.sendText = std::string(record.text(record.field("P_:PASTE")));
-        source.user = user;
-        source.service = std::string(record.text(record.field("P_:SERVICE")));
-        source.secondsToWait = static_cast<long>(record.integer(record.field("P_:SECONDSTOWAIT")));
-        source.doNotRepeatSeconds =
-            static_cast<long>(record.integer(record.field("P_:DONOTREPEATSECONDS")));
-        source.directSend = record.integer(record.field("P_:DIRECTSEND")) != 0;
-        source.fields.password = plainText(password);
-        source.fields.name = record.text(record.field("P_:NAME"));
-        source.fields.url = record.text(record.field("P_:URL"));
-        source.fields.service = record.text(record.field("P_:SERVICE"));
-        source.fields.notes = record.text(record.field("P_:NOTES"));
-        source.fields.moreNotes = record.text(record.field("P_:MORENOTES"));
+        loaded.source = sendSourceOf(record, user);
         visit(loaded);
         // The queue keeps its own push text; the plain password leaves the shared buffer.
         std::memset(password.data(), ' ', password.size());

@@ -108,21 +108,24 @@ const PasswordRow* PasswordListModel::row(int index) const {
     return &m_rows[static_cast<std::size_t>(index)];
 }
 
-std::optional<int> PasswordListModel::rowOfId(std::int64_t id) {
-    for (std::size_t i = 0;; ++i) {
-        if (i == m_rows.size()) {
-            if (m_reader.atEnd()) {
-                return std::nullopt;
-            }
-            fetchMore({});
-            if (i == m_rows.size()) {
-                return std::nullopt;
-            }
+const PasswordRow* PasswordListModel::rowFetching(std::size_t index) {
+    while (index >= m_rows.size() && !m_reader.atEnd()) {
+        const std::size_t before = m_rows.size();
+        fetchMore({});
+        if (m_rows.size() == before) {
+            break;
         }
-        if (m_rows[i].id == id) {
+    }
+    return index < m_rows.size() ? &m_rows[index] : nullptr;
+}
+
+std::optional<int> PasswordListModel::rowOfId(std::int64_t id) {
+    for (std::size_t i = 0; const PasswordRow* row = rowFetching(i); ++i) {
+        if (row->id == id) {
             return static_cast<int>(i);
         }
     }
+    return std::nullopt;
 }
 
 QString PasswordListModel::locatorText(const PasswordRow& row) const {
@@ -143,21 +146,12 @@ QString PasswordListModel::locatorText(const PasswordRow& row) const {
 
 std::optional<int> PasswordListModel::locate(QChar character) {
     const QChar wanted = character.toUpper();
-    // The text orders sort without regard to case, so among letters and digits the search can
-    // stop at the first row past the character; anything else is searched through.
-    const bool textOrder = m_tab == PasswordListTab::Service || m_tab == PasswordListTab::Url ||
-                           m_tab == PasswordListTab::Name;
-    for (std::size_t i = 0;; ++i) {
-        if (i == m_rows.size()) {
-            if (m_reader.atEnd()) {
-                return std::nullopt;
-            }
-            fetchMore({});
-            if (i == m_rows.size()) {
-                return std::nullopt;
-            }
-        }
-        const QString text = locatorText(m_rows[i]);
+    // Service and name sort without regard to case, so among letters and digits the search can
+    // stop at the first row past the character; the URL order keeps letter case and the date
+    // orders are not by text, so they are searched through.
+    const bool textOrder = m_tab == PasswordListTab::Service || m_tab == PasswordListTab::Name;
+    for (std::size_t i = 0; const PasswordRow* row = rowFetching(i); ++i) {
+        const QString text = locatorText(*row);
         const QChar first = text.isEmpty() ? QChar() : text.front().toUpper();
         if (first == wanted) {
             return static_cast<int>(i);
@@ -166,6 +160,7 @@ std::optional<int> PasswordListModel::locate(QChar character) {
             return std::nullopt;
         }
     }
+    return std::nullopt;
 }
 
 } // namespace vn

@@ -36,6 +36,8 @@ public:
     static constexpr int kBatch = 200;
 
 private:
+    // The row at index, reading further batches until it is there; nullptr past the end.
+    const PasswordRow* rowFetching(std::size_t index);
     QString shownText(const PasswordRow& row, int column) const;
     QString locatorText(const PasswordRow& row) const;
 

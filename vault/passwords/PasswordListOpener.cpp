@@ -1,12 +1,11 @@
 #include "vault/passwords/PasswordListOpener.h"
 
-#include "framework/ui/WindowPlaces.h"
 #include "vault/VaultState.h"
+#include "vault/frame/PlacedSubWindow.h"
 #include "vault/passwords/PasswordListWindow.h"
 #include "vault/passwords/PasswordServices.h"
 #include "vault/signin/SignIn.h"
 
-#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -15,22 +14,6 @@ namespace vn {
 namespace {
 
 constexpr const char* kPlace = "BrowsePasswords";
-
-// The list's child window keeps its place in the window-position file.
-class PasswordListSubWindow : public QMdiSubWindow {
-public:
-    explicit PasswordListSubWindow(VaultState& state) : m_state(state) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        saveWindowPlace(*this, m_state.positions, kPlace);
-        m_state.positions.save();
-        QMdiSubWindow::closeEvent(event);
-    }
-
-private:
-    VaultState& m_state;
-};
 
 } // namespace
 
@@ -44,8 +27,7 @@ QMdiSubWindow* openPasswordList(const PasswordServices& services, QMdiArea* area
     if (!chosen) {
         return nullptr;
     }
-    auto* sub = new PasswordListSubWindow(services.state);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    auto* sub = new PlacedSubWindow(services.state.positions, kPlace);
     auto* window = new PasswordListWindow(services, selected.name);
     sub->setWidget(window);
     sub->setWindowTitle(window->windowTitle());
@@ -58,7 +40,7 @@ QMdiSubWindow* openPasswordList(const PasswordServices& services, QMdiArea* area
     area->addSubWindow(sub);
     // The first time, the window gets the size its columns were designed for.
     sub->resize(sub->sizeHint().expandedTo(window->size()));
-    restoreWindowPlace(*sub, services.state.positions, kPlace);
+    sub->restorePlace();
     sub->show();
     window->list()->setFocus();
     return sub;

@@ -13,6 +13,7 @@
 #include "send/monitor/VaultMonitor.h"
 #include "vault/VaultState.h"
 #include "vault/frame/ClipboardFilter.h"
+#include "vault/frame/EntrySendSource.h"
 #include "vault/frame/ListHighlight.h"
 #include "vault/passwords/ClipboardDisplay.h"
 #include "vault/passwords/EntryProgram.h"
@@ -49,13 +50,6 @@ constexpr int kMinimumHeight = 325;
 
 // Column widths in dialog units.
 constexpr int kColumnUnits[] = {75, 74, 82, 81, 44, 45};
-
-// A deciphered password field: up to its first NUL, without trailing blanks.
-std::string_view plainText(std::span<const char> field) {
-    std::string_view text(field.data(), field.size());
-    text = text.substr(0, std::min(text.size(), text.find('\0')));
-    return withoutTrailingBlanks(text);
-}
 
 void tell(UserInterface& ui, const std::string& title, const std::string& text) {
     MessageRequest request;
@@ -391,22 +385,7 @@ void PasswordListWindow::send() {
     RecordBuffer& record = state.database.passwords().record();
     startEntryProgram(std::string(record.text(record.field("P_:FILENAME"))), state.shell, state.ui);
 
-    SendSource source;
-    source.windowTitle = std::string(record.text(record.field("P_:WINDOWTITLETOLOCATE")));
-    source.windowContents = std::string(record.text(record.field("P_:WINDOWCONTENTS")));
-    source.sendText = std::string(record.text(record.field("P_:PASTE")));
-    source.user = m_user;
-    source.service = std::string(record.text(record.field("P_:SERVICE")));
-    source.secondsToWait = static_cast<long>(record.integer(record.field("P_:SECONDSTOWAIT")));
-    source.doNotRepeatSeconds =
-        static_cast<long>(record.integer(record.field("P_:DONOTREPEATSECONDS")));
-    source.directSend = record.integer(record.field("P_:DIRECTSEND")) != 0;
-    source.fields.password = plainText(record.bytes(record.field("P_:PASSWORD")));
-    source.fields.name = record.text(record.field("P_:NAME"));
-    source.fields.url = record.text(record.field("P_:URL"));
-    source.fields.service = record.text(record.field("P_:SERVICE"));
-    source.fields.notes = record.text(record.field("P_:NOTES"));
-    source.fields.moreNotes = record.text(record.field("P_:MORENOTES"));
+    const SendSource source = sendSourceOf(record, m_user);
     m_services.monitor.queueOnDemand(source);
     // The queue keeps its own push text; the plain password leaves the shared buffer.
     record.clear();
@@ -421,7 +400,7 @@ void PasswordListWindow::copyField(Field field) {
     RecordBuffer& record = m_services.state.database.passwords().record();
     if (field == Field::Password) {
         if (decipherBuffer()) {
-            const std::string password(plainText(record.bytes(record.field("P_:PASSWORD"))));
+            const std::string password(plainPassword(record.bytes(record.field("P_:PASSWORD"))));
             m_services.state.clipboard.setText(password, true);
             SecretText wipe(password);
         }

@@ -6,9 +6,9 @@
 #include "framework/runtime/IniFile.h"
 #include "framework/runtime/Utf8.h"
 #include "framework/ui/ListCommandKeys.h"
-#include "framework/ui/WindowPlaces.h"
 #include "vault/VaultState.h"
 #include "vault/frame/ListHighlight.h"
+#include "vault/frame/PlacedSubWindow.h"
 #include "vault/signin/SecurityCheckDialog.h"
 #include "vault/signin/UserDirectory.h"
 #include "vault/users/UpdateUserDialog.h"
@@ -271,21 +271,14 @@ UsersWindow::FormProcedure userFormProcedure(FileManager& users, UserInterface& 
 
 namespace {
 
-// The list's child window: owns the prompt its form procedure uses and keeps its place.
-class UsersSubWindow : public QMdiSubWindow {
+// The list's child window: owns the prompt its form procedure uses.
+class UsersSubWindow : public PlacedSubWindow {
 public:
-    UsersSubWindow(VaultState& state) : m_state(state), m_prompt(this) {}
+    explicit UsersSubWindow(VaultState& state)
+        : PlacedSubWindow(state.positions, kPlace), m_prompt(this) {}
     PasswordPrompt& prompt() { return m_prompt; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        saveWindowPlace(*this, m_state.positions, kPlace);
-        m_state.positions.save();
-        QMdiSubWindow::closeEvent(event);
-    }
-
 private:
-    VaultState& m_state;
     DialogPasswordPrompt m_prompt;
 };
 
@@ -293,7 +286,6 @@ private:
 
 QMdiSubWindow* openUsersList(VaultState& state, QMdiArea* area) {
     auto* sub = new UsersSubWindow(state);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
     auto* window = new UsersWindow(
         state.database.users(), state.database.userRelations(), state.positions,
         userFormProcedure(state.database.users(), state.ui, state.clock, sub->prompt(), area));
@@ -304,7 +296,7 @@ QMdiSubWindow* openUsersList(VaultState& state, QMdiArea* area) {
         return nullptr;
     }
     area->addSubWindow(sub);
-    restoreWindowPlace(*sub, state.positions, kPlace);
+    sub->restorePlace();
     sub->show();
     window->list()->setFocus();
     return sub;

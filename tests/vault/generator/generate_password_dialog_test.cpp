@@ -175,7 +175,7 @@ TEST_F(GeneratePasswordWindow, EmptyWordListKeepsTheWindowOpenForAnotherType) {
     window.typeButton(PasswordType::ConcatenatedWords)->click();
     window.okButton()->click();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{": Don't delete things!"});
+    EXPECT_EQ(titles(), std::vector<std::string>{": Don't delete things!"});
     EXPECT_EQ(store->read("SaveType"), "");
 
     window.typeButton(PasswordType::Alphanumeric)->click();

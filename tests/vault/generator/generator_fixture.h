@@ -2,7 +2,7 @@
 
 // A vault database with a settings store, a signed-in user, a record clipboard and draws that a
 // test can decide, for the password generator's tests.
-#include "../signin_fixture.h"
+#include "../frame_fixture.h"
 #include "data/settings/SettingsStore.h"
 #include "framework/seams/Clipboard.h"
 #include "framework/storage/AccessMode.h"
@@ -49,15 +49,10 @@ struct ScriptedDraws {
     }
 };
 
-class GeneratorFolder : public VaultFolder {
+class GeneratorFolder : public SettingsFolder {
 protected:
     void SetUp() override {
-        VaultFolder::SetUp();
-        const TableInfo& info = configurationTable();
-        settingsTable = driver.table(info.description, info.physicalName, db->ownerFileKey());
-        ASSERT_EQ(settingsTable->open(kModeReadWriteShared), 0);
-        store = std::make_unique<SettingsStore>(driver, *settingsTable, ui, clock);
-        store->loadAtStartup();
+        SettingsFolder::SetUp();
         addUser("Ann");
         ASSERT_EQ(users().open(), FileLevel::Ok);
         ASSERT_TRUE(user_directory::load(users(), "Ann"));
@@ -65,9 +60,7 @@ protected:
     }
     void TearDown() override {
         users().close();
-        store.reset();
-        settingsTable.reset();
-        VaultFolder::TearDown();
+        SettingsFolder::TearDown();
     }
 
     GeneratorServices services() {
@@ -112,16 +105,6 @@ protected:
         list.close();
     }
 
-    std::vector<std::string> shownTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& shown : ui.shown()) {
-            texts.push_back(shown.title + ": " + shown.text);
-        }
-        return texts;
-    }
-
-    std::unique_ptr<RecordTable> settingsTable;
-    std::unique_ptr<SettingsStore> store;
     RecordingClipboard clipboard;
 };
 

@@ -135,7 +135,7 @@ TEST_F(PasswordGenerationTest, WordListTroublesAreReportedAndLeaveNoPassword) {
         ui.clearShown();
         PasswordGeneration generation(services());
         EXPECT_FALSE(generation.generate(c.choices));
-        EXPECT_EQ(shownTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(titles(), std::vector<std::string>{c.message});
         EXPECT_EQ(passwordField("P_:PASSWORD"), "");
         EXPECT_EQ(passwordField("P_:CONFIRMPASSWORD"), "");
         EXPECT_EQ(clipboard.writes, 0);
@@ -160,9 +160,9 @@ TEST_F(PasswordGenerationTest, WordOfTheSizeOrARandomWordWithAWarning) {
     EXPECT_EQ(passwordField("P_:PASSWORD"), "apple");
     EXPECT_EQ(passwordField("P_:CONFIRMPASSWORD"), "apple");
     EXPECT_EQ(clipboard.contents, "apple");
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{
-                                "Warning: There are no words that size in the database - a random "
-                                "word has been picked."});
+    EXPECT_EQ(titles(), std::vector<std::string>{
+                            "Warning: There are no words that size in the database - a random "
+                            "word has been picked."});
 }
 
 TEST_F(PasswordGenerationTest, ConcatenatedWordsFromTheStoredList) {
@@ -217,9 +217,9 @@ TEST_F(PasswordGenerationTest, DefaultsOfAVanishedUserGoToTheSettingsOnly) {
     generation.storeDefaults({9, PasswordType::Word, ""});
     EXPECT_EQ(store->read("SaveType"), "Word");
     EXPECT_EQ(usersField("U_:NAME"), "Nobody");
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Warning: The user \"Nobody\" no longer "
-                                                     "exists - the password defaults have not "
-                                                     "been saved."});
+    EXPECT_EQ(titles(), std::vector<std::string>{"Warning: The user \"Nobody\" no longer "
+                                                 "exists - the password defaults have not "
+                                                 "been saved."});
 }
 
 } // namespace

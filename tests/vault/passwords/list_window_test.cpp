@@ -199,6 +199,16 @@ TEST_F(ListWindowTest, TheStepLocatorFindsTheFirstEntryOfALetter) {
     EXPECT_EQ(window.model()->row(window.list()->currentIndex().row())->service, "charlie");
 }
 
+TEST_F(ListWindowTest, TheUrlLocatorSearchesPastCapitalsThatSortFirst) {
+    // The URL order keeps letter case: "Zeta" comes before "alpha".
+    storeAccount("Anne", {"one", "n", "", 0, 0, "Zeta.example"});
+    storeAccount("Anne", {"two", "n", "", 0, 0, "alpha.example"});
+    PasswordListWindow& window = openList("Anne");
+    window.selectTab(PasswordListTab::Url);
+    QTest::keyClick(window.list(), Qt::Key_A);
+    EXPECT_EQ(window.model()->row(window.list()->currentIndex().row())->service, "two");
+}
+
 TEST_F(ListWindowTest, KeysRunTheFormOnlyWhileTheListHoldsRows) {
     PasswordListWindow& window = openList("Anne");
     std::vector<Request> requests;

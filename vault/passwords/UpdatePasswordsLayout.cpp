@@ -1,3 +1,4 @@
+#include "crypto/files/FileTransfer.h"
 #include "data/settings/SettingsValues.h"
 #include "framework/seams/UserInterface.h"
 #include "vault/passwords/ClipboardDisplay.h"
@@ -281,8 +282,11 @@ void UpdatePasswordsDialog::buildFilesTab() {
                                       "\"Send\" is pressed on the password list."),
                                    page);
     programText->setWordWrap(true);
-    auto* fileText = new QLabel(
-        tr("You can encrypt a small (32k or less) file to be stored with this entry."), page);
+    // Files travel whole up to the transfer limit, so the hint names that limit.
+    auto* fileText = new QLabel(tr("You can encrypt a file (%1 MB or less) to be stored with "
+                                   "this entry.")
+                                    .arg(kMaxTransferBytes / (1024 * 1024)),
+                                page);
     fileText->setWordWrap(true);
     grid->addWidget(programText, 0, 0, 1, 4);
     grid->addWidget(labelFor(tr("Program/document:"), m_program, page), 1, 0);

@@ -21,6 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 failures=0
+targets=()
+source "$(dirname "$0")/target_lib.sh"
 
 wait_for_window() {
     local title="$1"
@@ -41,31 +43,6 @@ wait_until_gone() {
     done
     echo "FAIL the window '$title' stayed open"
     return 1
-}
-
-start_target() {
-    local name="$1" title="$2"
-    "$target" "$title" "$work/$name" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 1 100); do
-        [ -s "$work/$name" ] && xdotool search --name "^${title}\$" >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-}
-
-expect_keys() {
-    local name="$1" want="$2" got=""
-    for _ in $(seq 1 150); do
-        got=$(grep "^keys:" "$work/$name" 2>/dev/null | head -1 | cut -d: -f2-)
-        [ "$got" = "$want" ] && break
-        sleep 0.1
-    done
-    if [ "$got" = "$want" ]; then
-        echo "ok   $name received '$want'"
-    else
-        echo "FAIL $name: wanted '$want', got '$got'"
-        failures=$((failures + 1))
-    fi
 }
 
 focus_vault() {
@@ -124,14 +101,14 @@ add_entry "Shop" "alice" "pw-1" "E2E Shop Login"
 import -window root "$build_dir/e2e-list.png" || true
 # From the list, Tab reaches "Start URL", then "Send".
 xdotool key Tab Tab space
-expect_keys shop "alice<Tab>pw-1<Enter>"
+expect shop keys "alice<Tab>pw-1<Enter>"
 
 echo "== an entry saved with Monitor is typed when its window appears"
 focus_vault
 sleep 0.5
 add_entry "Watch" "bob" "pw-2" "E2E Watched" monitor
 start_target watched "E2E Watched"
-expect_keys watched "bob<Tab>pw-2<Enter>"
+expect watched keys "bob<Tab>pw-2<Enter>"
 
 kill -TERM "$vault_pid"
 code=0

@@ -32,42 +32,13 @@ failures=0
 pids+=($!)
 sleep 1
 
-# start_target NAME TITLE [PASSWORD-LABEL]: a target window recording into $work/NAME.
-start_target() {
-    local name="$1" title="$2"
-    shift 2
-    rm -f "$work/$name"
-    "$target" "$title" "$work/$name" "$@" 2>/dev/null &
-    pids+=($!)
-    targets+=($!)
-    for _ in $(seq 1 100); do
-        [ -s "$work/$name" ] && xdotool search --name "^${title}\$" >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    sleep 0.3
-}
+source "$(dirname "$0")/target_lib.sh"
 
 targets=()
 stop_targets() {
     for pid in "${targets[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${targets[@]}"; do wait "$pid" 2>/dev/null || true; done
     targets=()
-}
-
-# expect NAME FIELD VALUE: waits briefly for the recorded field to read VALUE.
-expect() {
-    local name="$1" field="$2" want="$3" got=""
-    for _ in $(seq 1 100); do
-        got=$(grep "^$field:" "$work/$name" | head -1 | cut -d: -f2-)
-        [ "$got" = "$want" ] && break
-        sleep 0.1
-    done
-    if [ "$got" = "$want" ]; then
-        echo "ok   $name $field"
-    else
-        echo "FAIL $name $field: wanted '$want', got '$got'"
-        failures=$((failures + 1))
-    fi
 }
 
 send() {

@@ -35,7 +35,15 @@ void ClipboardDisplay::setMasked(bool masked) {
     setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void ClipboardDisplay::followMasking(std::function<bool()> masked) {
+    m_masked = std::move(masked);
+    refresh();
+}
+
 void ClipboardDisplay::refresh() {
+    if (m_masked) {
+        setMasked(m_masked());
+    }
     if (hasFocus()) {
         return;
     }

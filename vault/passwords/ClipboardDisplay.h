@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 
 namespace vn {
 
@@ -15,6 +16,8 @@ public:
     ClipboardDisplay(Clipboard& clipboard, QWidget* parent = nullptr);
 
     void setMasked(bool masked);
+    // Asked at every look at the clipboard, so a change of the setting shows at once.
+    void followMasking(std::function<bool()> masked);
     // Takes the clipboard text when it differs from what is shown; not while the person is
     // editing the display.
     void refresh();
@@ -23,6 +26,7 @@ private:
     void accept();
 
     Clipboard& m_clipboard;
+    std::function<bool()> m_masked;
     std::string m_shown;
 };
 

@@ -109,7 +109,7 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
     }
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
-    m_clipboardDisplay->setMasked(m_services.state.settings.hideClipboard);
+    m_clipboardDisplay->followMasking([this] { return m_services.state.settings.hideClipboard; });
 
     auto makeButton = [this](const char* text, const char* tip, auto action, bool needsRows) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);

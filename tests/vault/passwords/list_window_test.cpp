@@ -158,9 +158,10 @@ TEST_F(ListWindowTest, TheClipboardDisplayFollowsTheClipboardAndMasks) {
     EXPECT_EQ(window.clipboardDisplay()->text().toStdString(), "hello   ");
     EXPECT_EQ(window.clipboardDisplay()->toolTip().toStdString(), "Clipboard contains:\r\nhello");
     EXPECT_EQ(window.clipboardDisplay()->echoMode(), QLineEdit::Normal);
+    // The Options window changes the setting while the list is open.
     state->settings.hideClipboard = true;
-    list.reset();
-    EXPECT_EQ(openList("Anne").clipboardDisplay()->echoMode(), QLineEdit::Password);
+    window.clipboardDisplay()->refresh();
+    EXPECT_EQ(window.clipboardDisplay()->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(ListWindowTest, ReopeningShowsTheTabLastUsed) {

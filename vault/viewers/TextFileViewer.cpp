@@ -13,7 +13,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vn {
 
@@ -27,7 +29,8 @@ TextFileViewer::TextFileViewer(UserInterface& ui, QWidget* parent)
     fixed.setStyleHint(QFont::TypeWriter);
     m_list->setFont(fixed);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setUniformItemSizes(true);
+    // Long lines scroll sideways rather than being cut with an ellipsis.
+    m_list->setTextElideMode(Qt::ElideNone);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* buttons = new QHBoxLayout;
@@ -59,9 +62,27 @@ bool TextFileViewer::openFile(const QString& path) {
     m_path = path;
     m_lines = std::move(read.lines);
     m_list->addItems(m_lines);
+    widenForLines();
     m_printButton->setEnabled(true);
     m_searchButton->setEnabled(true);
     return true;
+}
+
+// Wide enough for the longest line where the screen allows it.
+void TextFileViewer::widenForLines() {
+    const QFontMetrics metrics(m_list->font());
+    int widest = 0;
+    for (const QString& line : m_lines) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const int chrome = width() - m_list->viewport()->width();
+    int wanted = widest + chrome + metrics.averageCharWidth() * 2;
+    if (const QScreen* screen = this->screen()) {
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    }
+    if (wanted > width()) {
+        resize(wanted, height());
+    }
 }
 
 void TextFileViewer::closeFile() {

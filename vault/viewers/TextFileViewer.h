@@ -56,6 +56,7 @@ protected:
     UserInterface& ui() const { return m_ui; }
 
 private:
+    void widenForLines();
     void showFind();
     void showPrintOptions();
     int firstShownLine() const;

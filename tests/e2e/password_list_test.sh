@@ -94,7 +94,8 @@ sleep 1
 focus_vault
 # The only user has no password: the list opens without asking.
 xdotool key ctrl+p
-sleep 1.5
+# The list is a child of the main window, so there is no window of its own to wait for.
+sleep 2.5
 
 echo "== an entry added through the form is typed into its window by Send"
 add_entry "Shop" "alice" "pw-1" "E2E Shop Login"

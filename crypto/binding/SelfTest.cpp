@@ -1,6 +1,7 @@
 #include "crypto/binding/SelfTest.h"
 
 #include "crypto/CipherIds.h"
+#include "crypto/binding/ByteStrings.h"
 #include "crypto/binding/CipherEngine.h"
 
 #include <algorithm>
@@ -11,20 +12,6 @@
 namespace vn {
 
 namespace {
-
-std::vector<unsigned char> bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-
-std::vector<unsigned char> hexBytes(std::string_view hex) {
-    std::vector<unsigned char> out;
-    auto nibble = [](char c) {
-        return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-    };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<unsigned char>(nibble(hex[i]) * 16 + nibble(hex[i + 1])));
-    return out;
-}
 
 struct Vector {
     int algorithm;
@@ -65,18 +52,19 @@ std::vector<unsigned char> sha1AbcBlock() {
 
 bool cipherPrimitivesPassSelfTest() {
     const std::vector<Vector> vectors = {
-        {kCipherBlowfish, kModeCfb, bytes("abcdefghijklmnopqrstuvwxyz"), bytes("BLOWFISH"),
+        {kCipherBlowfish, kModeCfb, textBytes("abcdefghijklmnopqrstuvwxyz"), textBytes("BLOWFISH"),
          hexBytes("324ed0fef413a203")},
         {kCipherTripleDes, kModeCfb, hexBytes("0123456789abcdef23456789abcdef01456789abcdef0123"),
-         bytes("The qufc"), hexBytes("a826fd8ce53b855f")},
-        {kCipherDes, kModeCfb, hexBytes("0123456789abcdef"), bytes("Now is t"),
+         textBytes("The qufc"), hexBytes("a826fd8ce53b855f")},
+        {kCipherDes, kModeCfb, hexBytes("0123456789abcdef"), textBytes("Now is t"),
          hexBytes("3fa40e8a984d4815")},
         // MDC keyed with a padded message block and started from SHA-1's initial state is
         // one SHA-1 compression: the digest of "abc".
         {kCipherMdcShs, kModeCfb, sha1AbcBlock(),
          hexBytes("67452301efcdab8998badcfe10325476c3d2e1f0"),
          hexBytes("a9993e364706816aba3e25717850c26c9cd0d89d")},
-        {kCipherRc4, kModeStream, bytes("Key"), bytes("Plaintext"), hexBytes("bbf316e8d940af0ad3")},
+        {kCipherRc4, kModeStream, textBytes("Key"), textBytes("Plaintext"),
+         hexBytes("bbf316e8d940af0ad3")},
         {kCipherSafer, kModeCfb, hexBytes("01020304050607080000000000000000"),
          hexBytes("0102030405060708"), hexBytes("ff7811e4b3a72e71")},
     };

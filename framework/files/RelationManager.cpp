@@ -227,6 +227,20 @@ RelationManager::Outcome RelationManager::childrenOf(const RelationLink& link,
     }
 }
 
+// A restricting link: the failure when the record still has children through it.
+RelationManager::Outcome RelationManager::refuseIfReferenced(const RelationLink& link,
+                                                             const RecordBuffer& record,
+                                                             int message) {
+    std::vector<RecordBuffer> children;
+    if (Outcome failed = childrenOf(link, record, children, true)) {
+        return failed;
+    }
+    if (!children.empty()) {
+        return Failure{message, link.child, currentErrors(), {}};
+    }
+    return std::nullopt;
+}
+
 RelationManager::Outcome RelationManager::applyUpdate(const RecordBuffer& before,
                                                       const RecordBuffer& after) {
     std::vector<RecordBuffer> children;
@@ -234,11 +248,8 @@ RelationManager::Outcome RelationManager::applyUpdate(const RecordBuffer& before
         if (link.onUpdate != LinkUpdate::Restrict || !linkChanged(link, before, after)) {
             continue;
         }
-        if (Outcome failed = childrenOf(link, before, children, true)) {
-            return failed;
-        }
-        if (!children.empty()) {
-            return Failure{file_message::kReferencedUpdate, link.child, currentErrors(), {}};
+        if (Outcome refused = refuseIfReferenced(link, before, file_message::kReferencedUpdate)) {
+            return refused;
         }
     }
     for (const RelationLink& link : links_) {
@@ -271,11 +282,8 @@ RelationManager::Outcome RelationManager::applyDelete(const RecordBuffer& record
         if (link.onDelete != LinkDelete::Restrict) {
             continue;
         }
-        if (Outcome failed = childrenOf(link, record, children, true)) {
-            return failed;
-        }
-        if (!children.empty()) {
-            return Failure{file_message::kReferencedDelete, link.child, currentErrors(), {}};
+        if (Outcome refused = refuseIfReferenced(link, record, file_message::kReferencedDelete)) {
+            return refused;
         }
     }
     for (const RelationLink& link : links_) {

@@ -89,6 +89,8 @@ private:
                                 RecordBuffer& after);
     static Outcome childrenOf(const RelationLink& link, const RecordBuffer& parent,
                               std::vector<RecordBuffer>& children, bool firstOnly);
+    static Outcome refuseIfReferenced(const RelationLink& link, const RecordBuffer& record,
+                                      int message);
 
     FileManager* primary_;
     std::vector<RelationLink> links_;

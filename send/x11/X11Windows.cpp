@@ -16,6 +16,27 @@ constexpr int kActivationRounds = 100; // hundredths of a second waited for the 
 constexpr int kDirectFocusRound = 40;  // from here on the focus is also set without the manager
 constexpr long kPagerSource = 2;       // asked for by a pager, which managers always honour
 
+// A window's place in the tree: its parent and its children, bottom of the stacking order
+// first. False when the server no longer knows the window.
+struct TreeQuery {
+    unsigned long parent = 0;
+    std::vector<unsigned long> children;
+};
+
+bool queryTree(Display* display, unsigned long window, TreeQuery& out) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return false;
+    out.parent = parent;
+    out.children.assign(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return true;
+}
+
 std::string latin1ToUtf8(const unsigned char* data, unsigned long length) {
     std::string text;
     for (unsigned long i = 0; i < length; ++i) {
@@ -126,34 +147,20 @@ bool X11Windows::hasWmState(unsigned long window) {
 }
 
 unsigned long X11Windows::parentOf(unsigned long window) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(m_display, window, &root, &parent, &children, &count) == 0)
-        return 0;
-    if (children != nullptr)
-        XFree(children);
-    return parent;
+    TreeQuery tree;
+    return queryTree(m_display, window, tree) ? tree.parent : 0;
 }
 
 // The client window (the one with WM_STATE) at or below a window the manager made a frame for.
 unsigned long X11Windows::clientUnder(unsigned long window, int depth) {
     if (hasWmState(window))
         return window;
-    if (depth == 0)
-        return 0;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(m_display, window, &root, &parent, &children, &count) == 0)
+    TreeQuery tree;
+    if (depth == 0 || !queryTree(m_display, window, tree))
         return 0;
     unsigned long found = 0;
-    for (unsigned int i = count; i > 0 && found == 0; --i)
-        found = clientUnder(children[i - 1], depth - 1);
-    if (children != nullptr)
-        XFree(children);
+    for (auto it = tree.children.rbegin(); it != tree.children.rend() && found == 0; ++it)
+        found = clientUnder(*it, depth - 1);
     return found;
 }
 
@@ -166,18 +173,13 @@ std::vector<unsigned long> X11Windows::clientsBottomFirst() {
         return clients;
     // No manager that keeps a client list: the root's children, bottom first, as they stack.
     std::vector<unsigned long> result;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(m_display, m_root, &root, &parent, &children, &count) == 0)
+    TreeQuery tree;
+    if (!queryTree(m_display, m_root, tree))
         return result;
-    for (unsigned int i = 0; i < count; ++i) {
-        const unsigned long client = clientUnder(children[i], 2);
-        result.push_back(client != 0 ? client : children[i]);
+    for (const unsigned long child : tree.children) {
+        const unsigned long client = clientUnder(child, 2);
+        result.push_back(client != 0 ? client : child);
     }
-    if (children != nullptr)
-        XFree(children);
     return result;
 }
 
@@ -200,20 +202,15 @@ std::vector<std::string> X11Windows::descendantNames(WindowHandle window) {
     while (!pending.empty() && visited < kDescendantLimit) {
         const unsigned long current = pending.back();
         pending.pop_back();
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(m_display, current, &root, &parent, &children, &count) == 0)
+        TreeQuery tree;
+        if (!queryTree(m_display, current, tree))
             continue;
-        for (unsigned int i = 0; i < count; ++i) {
+        for (const unsigned long child : tree.children) {
             ++visited;
-            if (std::string name = nameOf(children[i]); !name.empty())
+            if (std::string name = nameOf(child); !name.empty())
                 names.push_back(std::move(name));
-            pending.push_back(children[i]);
+            pending.push_back(child);
         }
-        if (children != nullptr)
-            XFree(children);
     }
     return names;
 }

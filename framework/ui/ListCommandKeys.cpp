@@ -49,6 +49,12 @@ QMenu* ListCommandKeys::makePopup(QWidget* parent) const {
     return menu;
 }
 
+void ListCommandKeys::showPopup(const QPoint& globalPosition) {
+    QMenu* menu = m_popupMaker ? m_popupMaker(m_view) : makePopup(m_view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
 bool ListCommandKeys::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -65,13 +71,17 @@ bool ListCommandKeys::eventFilter(QObject* watched, QEvent* event) {
             gesture(ListGesture::CtrlEnter);
             return true;
         }
+        const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
+        if (key->key() == Qt::Key_Menu || (shift && key->key() == Qt::Key_F10)) {
+            showPopup(m_view->viewport()->mapToGlobal(
+                m_view->visualRect(m_view->currentIndex()).bottomLeft()));
+            return true;
+        }
     }
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
-            QMenu* menu = makePopup(m_view);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(mouse->globalPosition().toPoint());
+            showPopup(mouse->globalPosition().toPoint());
             return true;
         }
     }

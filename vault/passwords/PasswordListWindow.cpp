@@ -10,6 +10,7 @@
 #include "framework/seams/Clock.h"
 #include "framework/seams/Shell.h"
 #include "framework/seams/UserInterface.h"
+#include "framework/ui/ListCommandKeys.h"
 #include "send/monitor/VaultMonitor.h"
 #include "vault/VaultState.h"
 #include "vault/frame/ClipboardFilter.h"
@@ -107,8 +108,28 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
             column, std::max(kColumnUnits[column] * metrics.averageCharWidth() / 4,
                              metrics.horizontalAdvance(heading) + 2 * metrics.averageCharWidth()));
     }
+    // Insert, Delete, Ctrl+Enter and a double click work only while the list holds rows.
+    ListButtons present;
+    present.insert = present.change = present.remove = true;
+    auto* keys = new ListCommandKeys(
+        m_list, present,
+        [this] {
+            ListButtons enabled;
+            enabled.insert = enabled.change = enabled.remove = m_model->rowCount() > 0;
+            return enabled;
+        },
+        [this](ListCommand command) {
+            if (command == ListCommand::Insert) {
+                add();
+            } else if (command == ListCommand::Change) {
+                change();
+            } else if (command == ListCommand::Delete) {
+                remove();
+            }
+        });
+    keys->setPopupMaker([this](QWidget* owner) { return makePopup(owner); });
+    // The step locator.
     m_list->installEventFilter(this);
-    m_list->viewport()->installEventFilter(this);
     m_clipboardDisplay->followMasking([this] { return m_services.state.settings.hideClipboard; });
 
     auto makeButton = [this](const char* text, const char* tip, auto action, bool needsRows) {
@@ -218,11 +239,6 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         selectTab(static_cast<PasswordListTab>(index + 1));
         m_list->setFocus();
-    });
-    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) {
-            change();
-        }
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateButtons(); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateButtons(); });
@@ -556,35 +572,8 @@ QMenu* PasswordListWindow::makePopup(QWidget* parent) {
 bool PasswordListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool rows = m_model->rowCount() > 0;
         const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
         const bool alt = key->modifiers().testFlag(Qt::AltModifier);
-        if (key->key() == Qt::Key_Insert) {
-            if (rows) {
-                add();
-            }
-            return true;
-        }
-        if (key->key() == Qt::Key_Delete) {
-            if (rows) {
-                remove();
-            }
-            return true;
-        }
-        if (ctrl && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            if (rows) {
-                change();
-            }
-            return true;
-        }
-        if (key->key() == Qt::Key_Menu ||
-            (key->key() == Qt::Key_F10 && key->modifiers().testFlag(Qt::ShiftModifier))) {
-            QMenu* menu = makePopup(this);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(m_list->viewport()->mapToGlobal(
-                m_list->visualRect(m_list->currentIndex()).bottomLeft()));
-            return true;
-        }
         // The step locator: a typed character moves to the first row that begins with it.
         const QString text = key->text();
         if (!ctrl && !alt && text.size() == 1 && text.front().isPrint() &&
@@ -593,15 +582,6 @@ bool PasswordListWindow::eventFilter(QObject* watched, QEvent* event) {
                 m_list->selectRow(*row);
                 m_list->scrollTo(m_model->index(*row, 0));
             }
-            return true;
-        }
-    }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            QMenu* menu = makePopup(this);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(mouse->globalPosition().toPoint());
             return true;
         }
     }

@@ -24,8 +24,14 @@ PasswordFields passwordFieldsOf(Record& record) {
 // One-off runs with a cipher object of their own, both fields forced, for code without a
 // cipher of its own (import, reports). Return FieldCipher's status: kFailed from encryption
 // means the fields may still hold plain text and the record must not be stored.
-[[nodiscard]] int encryptPassword(PasswordFields fields, std::string_view ownerKey, int encType);
-int decryptPassword(PasswordFields fields, std::string_view ownerKey, int encType);
+// libraryError, when given, receives the cipher library's code of a failure (0 otherwise).
+[[nodiscard]] int encryptPassword(PasswordFields fields, std::string_view ownerKey, int encType,
+                                  int* libraryError = nullptr);
+int decryptPassword(PasswordFields fields, std::string_view ownerKey, int encType,
+                    int* libraryError = nullptr);
+
+// Fills both fields with blanks, so that no plain password stays behind in a shared buffer.
+void blankPasswordFields(PasswordFields fields);
 
 template <class Record>
 [[nodiscard]] int encryptPassword(Record& record, std::string_view ownerKey, int encType) {

@@ -1,13 +1,11 @@
 #include "vault/frame/PasswordMonitorSource.h"
 
 #include "crypto/FieldCipher.h"
+#include "crypto/PasswordFields.h"
 #include "framework/files/FileManager.h"
 #include "framework/runtime/SecureWipe.h"
 #include "framework/runtime/Utf8.h"
 #include "vault/frame/EntrySendSource.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace vn {
 
@@ -48,8 +46,7 @@ void PasswordMonitorSource::forEachMonitored(const std::string& user,
         loaded.source = sendSourceOf(record, user);
         visit(loaded);
         // The queue keeps its own push text; the plain password leaves the shared buffer.
-        std::memset(password.data(), ' ', password.size());
-        std::memset(confirm.data(), ' ', confirm.size());
+        blankPasswordFields({password, confirm});
     }
     cipher.kill();
 }

@@ -27,7 +27,4 @@ private:
     int m_lastError = 0;
 };
 
-// Blanks both password fields, so that no plain password stays behind in a shared buffer.
-void blankPasswordFields(RecordBuffer& entry);
-
 } // namespace vn

@@ -38,7 +38,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstring>
 
 namespace vn {
 namespace {
@@ -360,19 +359,11 @@ bool PasswordListWindow::decipherBuffer() {
     RecordBuffer& record = m_services.state.database.passwords().record();
     if (decryptPassword(passwordFieldsOf(record), m_services.state.database.ownerKey().str(),
                         m_services.state.settings.encType) != FieldCipher::kOk) {
-        wipePasswordFields();
+        blankPasswordFields(passwordFieldsOf(record));
         tell(m_services.state.ui, "Error", "The password of this entry could not be deciphered.");
         return false;
     }
     return true;
-}
-
-void PasswordListWindow::wipePasswordFields() {
-    RecordBuffer& record = m_services.state.database.passwords().record();
-    for (const char* name : {"P_:PASSWORD", "P_:CONFIRMPASSWORD"}) {
-        const std::span<char> field = record.mutableBytes(record.field(name));
-        std::memset(field.data(), ' ', field.size());
-    }
 }
 
 void PasswordListWindow::afterAction() {

@@ -90,7 +90,6 @@ protected:
 private:
     bool rereadHighlighted(bool forChange);
     bool decipherBuffer();
-    void wipePasswordFields();
     void runForm(Request request, const RecordBuffer* copyOf);
     void updateButtons();
     void afterAction();

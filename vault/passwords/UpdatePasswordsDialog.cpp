@@ -1,5 +1,6 @@
 #include "vault/passwords/UpdatePasswordsDialog.h"
 
+#include "crypto/AccountPasswordFields.h"
 #include "data/settings/SettingsValues.h"
 #include "framework/files/FileManager.h"
 #include "framework/runtime/DayNumber.h"
@@ -418,7 +419,7 @@ bool UpdatePasswordsDialog::beforeWrite() {
         m_services.ui.message({"Error",
                                "Encryption failed: " + std::to_string(m_cipher.lastError()) + ".",
                                Icon::Hand, ButtonOk, ButtonOk});
-        blankPasswordFields(entry);
+        blankPasswordFields(passwordFieldsOf(entry));
         return false;
     }
     return true;
@@ -483,7 +484,7 @@ void UpdatePasswordsDialog::protectBufferOnCancel() {
     if (m_asRead) {
         entry = *m_asRead;
     } else {
-        blankPasswordFields(entry);
+        blankPasswordFields(passwordFieldsOf(entry));
     }
 }
 

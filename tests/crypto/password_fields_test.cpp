@@ -58,6 +58,24 @@ TEST_P(OneOffRuns, ReportAFailureSoThatPlainTextIsNotStored) {
     record = original;
     EXPECT_EQ(encryptPassword(record, "short", GetParam()), FieldCipher::kFailed);
     EXPECT_TRUE(same(record, original));
+
+    // The library's code comes back for the person's message, and 0 after a success.
+    int code = 1;
+    EXPECT_EQ(decryptPassword(passwordFieldsOf(record), "short", GetParam(), &code),
+              FieldCipher::kFailed);
+    EXPECT_EQ(code, FieldCipher::kKeySizeError);
+    EXPECT_EQ(encryptPassword(passwordFieldsOf(record), kOwnerKey, GetParam(), &code),
+              FieldCipher::kOk);
+    EXPECT_EQ(code, 0);
+}
+
+TEST(BlankPasswordFields, LeaveOnlyBlanks) {
+    PasswordRecord record{};
+    fillField(record.password, "secret");
+    fillField(record.confirmPassword, "secret");
+    blankPasswordFields(passwordFieldsOf(record));
+    EXPECT_EQ(fieldText(record.password), std::string(test::kPasswordWidth, ' '));
+    EXPECT_EQ(fieldText(record.confirmPassword), std::string(test::kPasswordWidth, ' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ciphers, OneOffRuns,

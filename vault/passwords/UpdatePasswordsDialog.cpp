@@ -14,6 +14,7 @@
 #include "vault/passwords/ClipboardDisplay.h"
 #include "vault/passwords/PasswordFormFavourites.h"
 #include "vault/passwords/PasswordFormWidgets.h"
+#include "vault/signin/UserDirectory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -471,7 +472,7 @@ void UpdatePasswordsDialog::rememberLastName() {
         m_services.passwords.record().text(m_services.passwords.record().field("P_:NAME")));
     RecordBuffer& user = users.record();
     const RecordBuffer current = user;
-    if (users.fetch(user.description().keyIndex("U_:KEYNAME"), true) != FileLevel::Ok) {
+    if (!user_directory::load(users, std::string(current.text(current.field("U_:NAME"))), true)) {
         user = current;
         return;
     }

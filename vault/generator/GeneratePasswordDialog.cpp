@@ -1,7 +1,8 @@
 #include "vault/generator/GeneratePasswordDialog.h"
 
+#include "framework/ui/DialogUnits.h"
+
 #include <QButtonGroup>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -193,10 +194,8 @@ void GeneratePasswordDialog::onFastGenerate() {
 }
 
 void GeneratePasswordDialog::setMinimumToDialogUnits() {
-    const QFontMetrics metrics(font());
-    const QSize units(kMinimumWidthUnits * metrics.averageCharWidth() / 4,
-                      kMinimumHeightUnits * metrics.height() / 8);
-    setMinimumSize(minimumSizeHint().expandedTo(units));
+    setMinimumSize(
+        minimumSizeHint().expandedTo(dialogUnits(*this, kMinimumWidthUnits, kMinimumHeightUnits)));
 }
 
 bool runGeneratePassword(const GeneratorServices& services, QWidget* parent,

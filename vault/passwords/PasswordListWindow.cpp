@@ -10,6 +10,7 @@
 #include "framework/seams/Clock.h"
 #include "framework/seams/Shell.h"
 #include "framework/seams/UserInterface.h"
+#include "framework/ui/DialogUnits.h"
 #include "framework/ui/ListCommandKeys.h"
 #include "send/monitor/VaultMonitor.h"
 #include "vault/VaultState.h"
@@ -44,9 +45,9 @@ namespace {
 
 constexpr const char* kPlaceSection = "Settings";
 constexpr const char* kPlaceKey = "BrowsePasswords";
-// The smallest size, 384 by 200 dialog units, in pixels of the usual dialog font.
-constexpr int kMinimumWidth = 576;
-constexpr int kMinimumHeight = 325;
+// The smallest size in dialog units.
+constexpr int kMinimumWidthUnits = 384;
+constexpr int kMinimumHeightUnits = 200;
 
 // Column widths in dialog units.
 constexpr int kColumnUnits[] = {75, 74, 82, 81, 44, 45};
@@ -70,7 +71,7 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
       m_clipboardDisplay(new ClipboardDisplay(services.state.clipboard, this)) {
     setObjectName("BrowsePasswords");
     setWindowTitle(QString::fromStdString(passwordListTitle(m_user)));
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMinimumSize(dialogUnits(*this, kMinimumWidthUnits, kMinimumHeightUnits));
 
     m_form = [this](Request request, const RecordBuffer* copyOf, QWidget* owner) {
         return runPasswordForm(m_services, request, copyOf, owner);
@@ -104,7 +105,7 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
         const QString heading =
             m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         m_list->setColumnWidth(
-            column, std::max(kColumnUnits[column] * metrics.averageCharWidth() / 4,
+            column, std::max(dialogUnits(*m_list, kColumnUnits[column], 0).width(),
                              metrics.horizontalAdvance(heading) + 2 * metrics.averageCharWidth()));
     }
     // Insert, Delete, Ctrl+Enter and a double click work only while the list holds rows.

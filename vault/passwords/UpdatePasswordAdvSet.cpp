@@ -1,9 +1,9 @@
 #include "vault/passwords/UpdatePasswordAdvSet.h"
 
 #include "framework/storage/RecordBuffer.h"
+#include "framework/ui/DialogUnits.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,9 +67,7 @@ UpdatePasswordAdvSet::UpdatePasswordAdvSet(RecordBuffer& entry, PasswordFormVari
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
-    const QFontMetrics metrics(font());
-    setMinimumSize(kMinimumWidthUnits * metrics.averageCharWidth() / 4,
-                   kMinimumHeightUnits * metrics.height() / 8);
+    setMinimumSize(dialogUnits(*this, kMinimumWidthUnits, kMinimumHeightUnits));
 }
 
 void UpdatePasswordAdvSet::done(int result) {

@@ -10,6 +10,7 @@
 #include "framework/seams/Clock.h"
 #include "framework/seams/UserInterface.h"
 #include "framework/ui/DialogButtons.h"
+#include "framework/ui/DialogUnits.h"
 #include "framework/ui/TabSwitchKeys.h"
 #include "vault/passwords/ClipboardDisplay.h"
 #include "vault/passwords/PasswordFormFavourites.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,9 +85,7 @@ UpdatePasswordsDialog::UpdatePasswordsDialog(PasswordFormServices services, Requ
     buttons->insertWidget(0, m_lastChanged);
     layout->addLayout(buttons);
 
-    const QFontMetrics metrics(font());
-    setMinimumSize(kMinimumWidthUnits * metrics.averageCharWidth() / 4,
-                   kMinimumHeightUnits * metrics.height() / 8);
+    setMinimumSize(dialogUnits(*this, kMinimumWidthUnits, kMinimumHeightUnits));
 
     // Leaving one of the clipboard fields with Tab goes straight to the next field.
     if (m_services.settings.skipCopyPaste) {

@@ -3,7 +3,7 @@
 #include "crypto/AccountPasswordFields.h"
 #include "crypto/FieldCipher.h"
 #include "framework/files/FileManager.h"
-#include "vault/viewers/DialogUnits.h"
+#include "framework/ui/DialogUnits.h"
 #include "vault/viewers/DisplayAll.h"
 #include "vault/viewers/DisplayAllFields.h"
 

@@ -1,6 +1,6 @@
 #include "vault/viewers/SelectKeysDialog.h"
 
-#include "vault/viewers/DialogUnits.h"
+#include "framework/ui/DialogUnits.h"
 #include "vault/viewers/KeyCodesFile.h"
 #include "vault/viewers/SelectKeys.h"
 

@@ -52,13 +52,6 @@ constexpr int kMinimumHeightUnits = 200;
 // Column widths in dialog units.
 constexpr int kColumnUnits[] = {75, 74, 82, 81, 44, 45};
 
-void tell(UserInterface& ui, const std::string& title, const std::string& text) {
-    MessageRequest request;
-    request.title = title;
-    request.text = text;
-    ui.message(request);
-}
-
 } // namespace
 
 PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::string user,
@@ -256,8 +249,9 @@ bool PasswordListWindow::start() {
     }
     m_opened = true;
     if (const int code = m_reader->open(); code != 0) {
-        tell(m_services.state.ui, "File Access Error",
-             "The password list cannot be read (error " + std::to_string(code) + ").");
+        m_services.state.ui.message(
+            {"File Access Error",
+             "The password list cannot be read (error " + std::to_string(code) + ")."});
         return false;
     }
     const std::string stored =
@@ -347,8 +341,8 @@ bool PasswordListWindow::rereadHighlighted(bool forChange) {
     record.setInteger(record.field("P_:ID"), *id);
     const int key = record.description().keyIndex("P_:KEYID");
     if (passwords.fetch(key, forChange) != FileLevel::Ok) {
-        tell(m_services.state.ui, "Record Not Found",
-             "The highlighted entry is no longer in the password file.");
+        m_services.state.ui.message(
+            {"Record Not Found", "The highlighted entry is no longer in the password file."});
         record.clear();
         refresh();
         return false;
@@ -361,7 +355,8 @@ bool PasswordListWindow::decipherBuffer() {
     if (decryptPassword(passwordFieldsOf(record), m_services.state.database.ownerKey().str(),
                         m_services.state.settings.encType) != FieldCipher::kOk) {
         blankPasswordFields(passwordFieldsOf(record));
-        tell(m_services.state.ui, "Error", "The password of this entry could not be deciphered.");
+        m_services.state.ui.message(
+            {"Error", "The password of this entry could not be deciphered."});
         return false;
     }
     return true;
@@ -484,7 +479,8 @@ void PasswordListWindow::displayAll() {
     FileManager& passwords = m_services.state.database.passwords();
     if (!runDisplayAll(passwords, m_services.state.database.ownerKey().str(),
                        m_services.state.settings.encType, this)) {
-        tell(m_services.state.ui, "Error", "The password of this entry could not be deciphered.");
+        m_services.state.ui.message(
+            {"Error", "The password of this entry could not be deciphered."});
     }
     passwords.record().clear();
     afterAction();

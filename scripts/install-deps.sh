@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev
   libsqlcipher-dev sqlcipher libsqlite3-dev
   libcrypto++-dev libsodium-dev
-  libx11-dev libxtst-dev libatspi2.0-dev
+  libx11-dev libxtst-dev libxkbcommon-dev libatspi2.0-dev
   g++-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb openbox x11-utils xdotool imagemagick dbus-x11 at-spi2-core

@@ -1,6 +1,7 @@
 #include "send/x11/X11Keyboard.h"
 
 #include "send/desktop/SecretWipe.h"
+#include "send/x11/X11LayoutReader.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -12,18 +13,21 @@
 namespace vn::x11 {
 namespace {
 
-// Pause that lets running programs pick up a changed keymap before it changes again; they read
-// the map when they see the change, so changing it back too early would lose characters. A
-// busy target translates its queued keys late, so the pause is generous: it costs only sends
-// with characters the keyboard lacks.
-constexpr long kBindingSettleHundredths = 50;
+// Before a bound key changes again, the program that received it must have translated it: it
+// reads the changed map only when it handles the change, so changing it back too early loses
+// characters. Programs that answer a ping say when that is; for the others the pause is this
+// long, generous because a busy program translates its queued keys late. Only characters the
+// layout lacks cost it.
+constexpr std::chrono::milliseconds kBindingSettleLimit{500};
 
 } // namespace
 
 class X11Keyboard::Binding : public ExtraCharacters {
 public:
-    Binding(X11Keyboard& keyboard, std::u32string_view characters, std::vector<int> spare)
-        : m_keyboard(keyboard), m_characters(characters), m_spare(std::move(spare)) {
+    Binding(X11Keyboard& keyboard, std::u32string_view characters, std::vector<int> spare,
+            int perKeycode)
+        : m_keyboard(keyboard), m_characters(characters), m_spare(std::move(spare)),
+          m_perKeycode(perKeycode) {
         bindFrom(0);
     }
 
@@ -33,7 +37,7 @@ public:
             std::vector<std::pair<int, Keysym>> cleared;
             for (const auto& [character, keycode] : m_bound)
                 cleared.emplace_back(keycode, kNoSymbol);
-            m_keyboard.bind(cleared);
+            m_keyboard.bind(cleared, m_perKeycode);
         }
         // The characters are part of a secret.
         forget();
@@ -87,106 +91,125 @@ private:
             bindings.emplace_back(m_spare[spareUsed], keysym);
             ++spareUsed;
         }
-        m_keyboard.bind(bindings);
+        m_keyboard.bind(bindings, m_perKeycode);
     }
 
     X11Keyboard& m_keyboard;
     std::u32string m_characters;
     std::vector<int> m_spare;
+    int m_perKeycode;
     BoundKeys m_bound; // few enough to search in order
 };
 
-X11Keyboard::X11Keyboard(_XDisplay* display, Clock& clock) : m_display(display), m_clock(clock) {
-    loadKeymap();
+class X11Keyboard::Extras : public ExtraCharacters {
+public:
+    using Strokes = std::vector<std::pair<char32_t, Stroke>>;
+
+    Extras(X11Keyboard& keyboard, Strokes strokes, std::unique_ptr<Binding> bound)
+        : m_keyboard(keyboard), m_strokes(std::move(strokes)), m_bound(std::move(bound)) {}
+
+    ~Extras() override {
+        // Which keys typed the characters says what they were.
+        if (!m_strokes.empty())
+            sodium_memzero(m_strokes.data(), m_strokes.size() * sizeof(m_strokes[0]));
+    }
+
+    bool type(char32_t character) override {
+        const auto it = std::find_if(m_strokes.begin(), m_strokes.end(),
+                                     [&](const auto& entry) { return entry.first == character; });
+        if (it != m_strokes.end()) {
+            m_keyboard.pressStroke(it->second);
+            return true;
+        }
+        return m_bound && m_bound->type(character);
+    }
+
+private:
+    X11Keyboard& m_keyboard;
+    Strokes m_strokes;
+    std::unique_ptr<Binding> m_bound;
+};
+
+X11Keyboard::X11Keyboard(_XDisplay* display, Clock& clock)
+    : m_display(display), m_clock(clock), m_ping(display, clock) {
+    watchLayout();
+    loadLayout();
 }
 
 X11Keyboard::~X11Keyboard() = default;
 
-void X11Keyboard::loadKeymap() {
-    XDisplayKeycodes(m_display, &m_minKeycode, &m_maxKeycode);
-    int perKeycode = 0;
-    const int count = m_maxKeycode - m_minKeycode + 1;
-    KeySym* symbols =
-        XGetKeyboardMapping(m_display, static_cast<KeyCode>(m_minKeycode), count, &perKeycode);
-    m_keymap.clear();
-    m_perKeycode = 0;
-    if (symbols != nullptr) {
-        m_keymap.assign(symbols, symbols + static_cast<std::size_t>(count) * perKeycode);
-        m_perKeycode = perKeycode;
-        XFree(symbols);
+void X11Keyboard::watchLayout() {
+    int opcode = 0;
+    int errorBase = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (!XkbQueryExtension(m_display, &opcode, &m_xkbEventBase, &errorBase, &major, &minor)) {
+        m_xkbEventBase = -1;
+        return;
     }
-    XkbStateRec state{};
-    XkbGetState(m_display, XkbUseCoreKbd, &state);
-    m_firstGroup = state.group == 0;
-    for (int virtualKey = 0; virtualKey < 256; ++virtualKey)
-        m_virtualKeycodes[static_cast<std::size_t>(virtualKey)] =
-            findKeycodeOfVirtualKey(static_cast<std::uint8_t>(virtualKey));
+    // A new map, another keyboard, another group, Num Lock: each changes what the keys type.
+    XkbSelectEvents(m_display, XkbUseCoreKbd, XkbMapNotifyMask | XkbNewKeyboardNotifyMask,
+                    XkbMapNotifyMask | XkbNewKeyboardNotifyMask);
+    XkbSelectEventDetails(m_display, XkbUseCoreKbd, XkbStateNotify,
+                          XkbGroupStateMask | XkbModifierLockMask,
+                          XkbGroupStateMask | XkbModifierLockMask);
+}
+
+void X11Keyboard::loadLayout() {
+    const LayoutSnapshot snapshot = readLayout(m_display);
+    m_layout = LayoutKeys(snapshot);
+    m_locked = snapshot.locked;
+    m_stale = false;
     m_loadedAt = std::chrono::steady_clock::now();
 }
 
-void X11Keyboard::reloadIfStale() {
-    // The person may switch layouts at any time; a send never runs on a map older than this.
-    if (std::chrono::steady_clock::now() - m_loadedAt > std::chrono::milliseconds(500))
-        loadKeymap();
-}
-
-Keysym X11Keyboard::symbolAt(int keycode, int level) const {
-    if (keycode < m_minKeycode || keycode > m_maxKeycode || level >= m_perKeycode)
-        return kNoSymbol;
-    const std::size_t row = static_cast<std::size_t>(keycode - m_minKeycode) * m_perKeycode;
-    const Keysym symbol = m_keymap[row + level];
-    if (symbol == kNoSymbol && level == 1) {
-        // A key listed with one symbol types its upper case with Shift.
-        KeySym lower = 0;
-        KeySym upper = 0;
-        XConvertCase(m_keymap[row], &lower, &upper);
-        return upper != lower ? upper : kNoSymbol;
-    }
-    return symbol;
-}
-
-std::optional<X11Keyboard::Location> X11Keyboard::locate(char32_t character) const {
-    const char32_t wanted = character == U'\n' ? U'\r' : character;
-    for (int level = 0; level < 2; ++level) {
-        for (int keycode = m_minKeycode; keycode <= m_maxKeycode; ++keycode) {
-            if (characterOfKeysym(symbolAt(keycode, level)) == wanted)
-                return Location{keycode, level};
+void X11Keyboard::refresh() {
+    if (m_xkbEventBase < 0) {
+        // Nothing reports changes: a send never runs on a map older than this.
+        if (std::chrono::steady_clock::now() - m_loadedAt > std::chrono::milliseconds(500))
+            m_stale = true;
+    } else if (XEventsQueued(m_display, QueuedAfterReading) > 0) {
+        XEvent event;
+        while (XCheckTypedEvent(m_display, m_xkbEventBase, &event) != 0) {
+            const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+            if (xkb.any.xkb_type != XkbStateNotify)
+                m_stale = true;
+            else if ((xkb.state.changed & XkbGroupStateMask) != 0 ||
+                     ((static_cast<unsigned>(xkb.state.locked_mods) & ~LockMask) != m_locked))
+                m_stale = true; // Caps Lock alone changes nothing: the sender switches it off
         }
+        // Servers also send the core protocol's notice to every client.
+        while (XCheckTypedEvent(m_display, MappingNotify, &event) != 0)
+            XRefreshKeyboardMapping(&event.xmapping);
     }
-    return std::nullopt;
-}
-
-int X11Keyboard::keycodeOfVirtualKey(std::uint8_t virtualKey) const {
-    return m_virtualKeycodes[virtualKey];
-}
-
-int X11Keyboard::findKeycodeOfVirtualKey(std::uint8_t virtualKey) const {
-    const Keysym wanted = keysymOfVirtualKey(virtualKey);
-    if (wanted == kNoSymbol)
-        return 0;
-    for (int level = 0; level < m_perKeycode; ++level) {
-        for (int keycode = m_minKeycode; keycode <= m_maxKeycode; ++keycode) {
-            if (symbolAt(keycode, level) == wanted)
-                return keycode;
-        }
-    }
-    return 0;
+    if (m_stale)
+        loadLayout();
 }
 
 void X11Keyboard::keyDown(std::uint8_t virtualKey) {
-    reloadIfStale();
-    const int keycode = keycodeOfVirtualKey(virtualKey);
+    refresh();
+    const int keycode = m_layout.keycodeOfVirtualKey(virtualKey);
     m_pressed[virtualKey] = keycode;
     if (keycode != 0)
         XTestFakeKeyEvent(m_display, static_cast<unsigned>(keycode), True, CurrentTime);
 }
 
 void X11Keyboard::keyUp(std::uint8_t virtualKey) {
-    const int keycode =
-        m_pressed[virtualKey] != 0 ? m_pressed[virtualKey] : keycodeOfVirtualKey(virtualKey);
+    const int keycode = m_pressed[virtualKey] != 0 ? m_pressed[virtualKey]
+                                                   : m_layout.keycodeOfVirtualKey(virtualKey);
     m_pressed[virtualKey] = 0;
     if (keycode != 0)
         XTestFakeKeyEvent(m_display, static_cast<unsigned>(keycode), False, CurrentTime);
+}
+
+void X11Keyboard::pressStroke(const Stroke& stroke) {
+    const std::vector<int> modifiers = m_layout.modifierKeycodes(stroke.modifiers);
+    for (const int keycode : modifiers)
+        XTestFakeKeyEvent(m_display, static_cast<unsigned>(keycode), True, CurrentTime);
+    XTestFakeKeyEvent(m_display, static_cast<unsigned>(stroke.keycode), True, CurrentTime);
+    XTestFakeKeyEvent(m_display, static_cast<unsigned>(stroke.keycode), False, CurrentTime);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        XTestFakeKeyEvent(m_display, static_cast<unsigned>(*it), False, CurrentTime);
 }
 
 bool X11Keyboard::capsLockOn() {
@@ -197,21 +220,20 @@ bool X11Keyboard::capsLockOn() {
 }
 
 std::optional<KeyCode> X11Keyboard::keyCodeOf(char32_t character) {
-    reloadIfStale();
-    // With a second layout group active the first-group symbols read here are not what the
-    // keys type; bound keys have one group and type the same in every group.
-    if (!m_firstGroup)
-        return std::nullopt;
-    const std::optional<Location> location = locate(character);
-    if (!location)
-        return std::nullopt;
-    const std::uint8_t virtualKey = virtualKeyOfKeysym(symbolAt(location->keycode, 0));
-    if (virtualKey == 0 || keycodeOfVirtualKey(virtualKey) != location->keycode)
-        return std::nullopt;
-    return static_cast<KeyCode>(virtualKey) | (location->level == 1 ? kShiftBit : 0);
+    refresh();
+    return m_layout.keyCodeOf(character);
 }
 
-std::vector<int> X11Keyboard::spareKeycodes() const {
+std::vector<int> X11Keyboard::spareKeycodes(int& perKeycode) {
+    int minKeycode = 0;
+    int maxKeycode = 0;
+    XDisplayKeycodes(m_display, &minKeycode, &maxKeycode);
+    const int count = maxKeycode - minKeycode + 1;
+    perKeycode = 0;
+    KeySym* symbols =
+        XGetKeyboardMapping(m_display, static_cast<::KeyCode>(minKeycode), count, &perKeycode);
+    if (symbols == nullptr)
+        return {};
     std::vector<bool> modifier(256, false);
     if (XModifierKeymap* map = XGetModifierMapping(m_display)) {
         for (int i = 0; i < 8 * map->max_keypermod; ++i)
@@ -219,43 +241,62 @@ std::vector<int> X11Keyboard::spareKeycodes() const {
         XFreeModifiermap(map);
     }
     std::vector<int> spare;
-    for (int keycode = m_maxKeycode; keycode >= m_minKeycode; --keycode) {
+    for (int keycode = maxKeycode; keycode >= minKeycode; --keycode) {
         if (modifier[static_cast<std::size_t>(keycode)])
             continue;
-        bool empty = true;
-        for (int level = 0; level < m_perKeycode && empty; ++level)
-            empty =
-                m_keymap[static_cast<std::size_t>(keycode - m_minKeycode) * m_perKeycode + level] ==
-                kNoSymbol;
-        if (empty)
+        const KeySym* row =
+            symbols + static_cast<std::ptrdiff_t>(keycode - minKeycode) * perKeycode;
+        if (std::all_of(row, row + perKeycode, [](KeySym s) { return s == NoSymbol; }))
             spare.push_back(keycode);
     }
+    XFree(symbols);
     return spare;
 }
 
 std::unique_ptr<ExtraCharacters> X11Keyboard::bindExtraCharacters(std::u32string_view characters) {
-    loadKeymap();
-    std::vector<int> spare = spareKeycodes();
-    if (spare.empty() || m_perKeycode == 0)
+    refresh();
+    Extras::Strokes strokes;
+    std::u32string missing;
+    for (const char32_t character : characters) {
+        if (const std::optional<Stroke> stroke = m_layout.strokeOf(character))
+            strokes.emplace_back(character, *stroke);
+        else if (keysymForBinding(character) != kNoSymbol)
+            missing.push_back(character);
+    }
+    std::unique_ptr<Binding> bound;
+    if (!missing.empty()) {
+        int perKeycode = 0;
+        std::vector<int> spare = spareKeycodes(perKeycode);
+        if (!spare.empty() && perKeycode > 0)
+            bound = std::make_unique<Binding>(*this, missing, std::move(spare), perKeycode);
+    }
+    wipeSecret(missing);
+    if (strokes.empty() && !bound)
         return nullptr;
-    return std::make_unique<Binding>(*this, characters, std::move(spare));
+    return std::make_unique<Extras>(*this, std::move(strokes), std::move(bound));
 }
 
-void X11Keyboard::bind(const std::vector<std::pair<int, Keysym>>& bindings) {
-    std::vector<KeySym> row(static_cast<std::size_t>(m_perKeycode), NoSymbol);
+void X11Keyboard::bind(const std::vector<std::pair<int, Keysym>>& bindings, int perKeycode) {
+    std::vector<KeySym> row(static_cast<std::size_t>(perKeycode), NoSymbol);
     for (const auto& [keycode, keysym] : bindings) {
         std::fill(row.begin(), row.end(), static_cast<KeySym>(NoSymbol));
         row[0] = keysym;
         if (row.size() > 1)
             row[1] = keysym;
-        XChangeKeyboardMapping(m_display, keycode, m_perKeycode, row.data(), 1);
+        XChangeKeyboardMapping(m_display, keycode, perKeycode, row.data(), 1);
     }
     XSync(m_display, False);
 }
 
 void X11Keyboard::settle() {
     XSync(m_display, False);
-    m_clock.wait(kBindingSettleHundredths);
+    const auto start = std::chrono::steady_clock::now();
+    if (m_ping.awaitFocusedProgram(kBindingSettleLimit))
+        return;
+    const auto left = kBindingSettleLimit - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - start);
+    if (left.count() > 0)
+        m_clock.wait((left.count() + 9) / 10);
 }
 
 } // namespace vn::x11

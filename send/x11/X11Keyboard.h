@@ -2,6 +2,8 @@
 
 #include "framework/seams/Clock.h"
 #include "send/desktop/Desktop.h"
+#include "send/x11/LayoutKeys.h"
+#include "send/x11/X11FocusPing.h"
 #include "send/x11/X11Keysyms.h"
 
 #include <array>
@@ -14,8 +16,8 @@ struct _XDisplay;
 
 namespace vn::x11 {
 
-// The keyboard side of the X11 desktop: the keymap, key events through the XTest extension,
-// Caps Lock, and spare key codes bound to characters the keymap lacks.
+// The keyboard side of the X11 desktop: the layout's keys, key events through the XTest
+// extension, Caps Lock, and spare key codes bound to characters the layout lacks.
 class X11Keyboard {
 public:
     X11Keyboard(_XDisplay* display, Clock& clock);
@@ -26,38 +28,34 @@ public:
     void keyDown(std::uint8_t virtualKey);
     void keyUp(std::uint8_t virtualKey);
     bool capsLockOn();
-    // The virtual key (with Shift for the second level) of a key that types the character
-    // without further modifiers; nothing when the keymap has none the key table can name.
+    // The virtual key (with Shift when needed) of the key that types the character most plainly;
+    // nothing when that takes a key no virtual key names, or AltGr, or the layout lacks it.
     std::optional<KeyCode> keyCodeOf(char32_t character);
+    // Types the rest: characters of the layout with their own key and modifiers, characters it
+    // lacks on spare key codes bound to them for the time of the string.
     std::unique_ptr<ExtraCharacters> bindExtraCharacters(std::u32string_view characters);
 
 private:
     class Binding;
-    struct Location {
-        int keycode;
-        int level;
-    };
+    class Extras;
 
-    void reloadIfStale();
-    void loadKeymap();
-    Keysym symbolAt(int keycode, int level) const;
-    std::optional<Location> locate(char32_t character) const;
-    int keycodeOfVirtualKey(std::uint8_t virtualKey) const;
-    int findKeycodeOfVirtualKey(std::uint8_t virtualKey) const;
-    std::vector<int> spareKeycodes() const;
-    void bind(const std::vector<std::pair<int, Keysym>>& bindings);
+    void watchLayout();
+    void refresh();
+    void loadLayout();
+    void pressStroke(const Stroke& stroke);
+    std::vector<int> spareKeycodes(int& perKeycode);
+    void bind(const std::vector<std::pair<int, Keysym>>& bindings, int perKeycode);
     void settle();
 
     _XDisplay* m_display;
     Clock& m_clock;
-    int m_minKeycode = 8;
-    int m_maxKeycode = 255;
-    int m_perKeycode = 0;
-    std::vector<Keysym> m_keymap;
-    std::array<int, 256> m_pressed{};         // key code held down for each virtual key
-    std::array<int, 256> m_virtualKeycodes{}; // key code of each virtual key on the loaded map
-    bool m_firstGroup = true;
+    X11FocusPing m_ping;
+    int m_xkbEventBase = -1; // below 0: the server has no keyboard extension to report changes
+    bool m_stale = true;
+    LayoutKeys m_layout;
+    ModifierMask m_locked = 0;
     std::chrono::steady_clock::time_point m_loadedAt;
+    std::array<int, 256> m_pressed{}; // key code held down for each virtual key
 };
 
 } // namespace vn::x11

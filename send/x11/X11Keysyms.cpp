@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 #include <array>
 #include <utility>
+#include <xkbcommon/xkbcommon.h>
 
 namespace vn::x11 {
 namespace {
@@ -104,23 +105,20 @@ std::uint8_t virtualKeyOfKeysym(Keysym keysym) {
 }
 
 char32_t characterOfKeysym(Keysym keysym) {
-    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
-        return static_cast<char32_t>(keysym);
-    if ((keysym & 0xFF000000u) == kUnicodeKeysymBase)
-        return static_cast<char32_t>(keysym & 0x00FFFFFFu);
-    switch (keysym) {
-    case XK_Tab:
-        return U'\t';
-    case XK_Return:
-        return U'\r';
-    case XK_BackSpace:
-        return U'\b';
-    case XK_Escape:
-        return 0x1B;
-    case XK_EuroSign:
-        return 0x20AC;
-    default:
+    // The numeric pad is left out: terminals in keypad mode send escape sequences for its keys.
+    if (keysym >= XK_KP_Space && keysym <= XK_KP_Equal)
         return 0;
+    // The whole symbol list (legacy Latin-2 to Katakana symbols included) through the library
+    // that programs use to read their keys.
+    const char32_t c = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(keysym));
+    switch (c) {
+    case U'\t':
+    case U'\r':
+    case U'\b':
+    case 0x1B:
+        return c;
+    default:
+        return c < 0x20 || (c >= 0x7F && c < 0xA0) ? 0 : c;
     }
 }
 

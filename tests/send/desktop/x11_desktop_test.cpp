@@ -3,6 +3,7 @@
 #include "send/desktop/KeystrokeSender.h"
 #include "send/desktop/WindowLocator.h"
 #include "send/x11/X11Desktop.h"
+#include "send/x11/X11Keysyms.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <thread>
 
 // Last: the Xlib headers define macros (None, Bool, Status) that break the headers above.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -95,8 +97,54 @@ protected:
         return map;
     }
 
+    // What a window of this connection receives as keys, read back with the keymap the server
+    // has at the time, and how often the keymap changed meanwhile.
+    struct Received {
+        std::u32string text;
+        int keymapChanges = 0;
+    };
+
+    Received receiveKeys(Window window, std::size_t characters) {
+        Received received;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (received.text.size() < characters && std::chrono::steady_clock::now() < deadline) {
+            if (XPending(m_display) == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            XEvent event{};
+            XNextEvent(m_display, &event);
+            if (event.type == m_xkbEventBase) {
+                const auto& xkb = reinterpret_cast<const XkbAnyEvent&>(event);
+                received.keymapChanges += xkb.xkb_type == XkbMapNotify ? 1 : 0;
+            } else if (event.type == MappingNotify) {
+                ++received.keymapChanges;
+            } else if (event.type == KeyPress && event.xkey.window == window) {
+                KeySym keysym = NoSymbol;
+                unsigned int consumed = 0;
+                XkbLookupKeySym(m_display, static_cast<::KeyCode>(event.xkey.keycode),
+                                event.xkey.state, &consumed, &keysym);
+                if (const char32_t c = x11::characterOfKeysym(keysym); c != 0)
+                    received.text.push_back(c);
+            }
+        }
+        return received;
+    }
+
+    void watchKeymapChanges() {
+        int opcode = 0;
+        int errorBase = 0;
+        int major = XkbMajorVersion;
+        int minor = XkbMinorVersion;
+        ASSERT_TRUE(
+            XkbQueryExtension(m_display, &opcode, &m_xkbEventBase, &errorBase, &major, &minor));
+        XkbSelectEvents(m_display, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+        XSync(m_display, False);
+    }
+
     SystemClock clock;
     std::unique_ptr<X11Desktop> desktop;
+    int m_xkbEventBase = -1;
     Display* m_display = nullptr;
     std::vector<Window> m_windows;
 };
@@ -158,6 +206,38 @@ TEST_F(X11DesktopTest, KeyCodesFollowTheKeymap) {
     EXPECT_EQ(desktop->keyCodeOf(U'\t'), KeyCode{9});
     EXPECT_EQ(desktop->keyCodeOf(U'\n'), KeyCode{13});
     EXPECT_EQ(desktop->keyCodeOf(U'✓'), std::nullopt);
+}
+
+TEST_F(X11DesktopTest, EveryPrintableAsciiCharacterHasAKeyOnTheUsMap) {
+    // The private X server starts with the US map, where keys that no virtual key names
+    // (the "<>" key of 105-key boards, the extra "(" and ")" keys) carry some of these too.
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        EXPECT_NE(desktop->keyCodeOf(c), std::nullopt) << static_cast<char>(c);
+}
+
+TEST_F(X11DesktopTest, CharactersOfTheLayoutArriveWithoutChangingTheKeymap) {
+    watchKeymapChanges();
+    const Window window = createWindow("Vn layout keys", true, "Keys");
+    XSelectInput(m_display, window, KeyPressMask);
+    XSync(m_display, False);
+    ASSERT_TRUE(desktop->activate(window, Activation::RestoreAndRaise));
+    // Every printable ASCII character, Return, and a symbol that only the third level of the
+    // "<>" key has (Shift + AltGr).
+    std::string text;
+    for (char c = 0x20; c < 0x7F; ++c)
+        text.push_back(c);
+    text += "\r(<)\xC2\xA6";
+    KeystrokeSender sender(*desktop, clock);
+    EXPECT_EQ(sender.typeCharacters(text), 0u);
+    desktop->flush();
+
+    std::u32string expected;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        expected.push_back(c);
+    expected += U"\r(<)\u00A6";
+    const Received received = receiveKeys(window, expected.size());
+    EXPECT_EQ(received.text, expected);
+    EXPECT_EQ(received.keymapChanges, 0);
 }
 
 TEST_F(X11DesktopTest, BoundCharactersAreOnTheKeymapOnlyWhileBound) {

@@ -15,6 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace vn {
 namespace {
@@ -213,6 +214,26 @@ TEST_F(X11DesktopTest, EveryPrintableAsciiCharacterHasAKeyOnTheUsMap) {
     // (the "<>" key of 105-key boards, the extra "(" and ")" keys) carry some of these too.
     for (char32_t c = 0x20; c < 0x7F; ++c)
         EXPECT_NE(desktop->keyCodeOf(c), std::nullopt) << static_cast<char>(c);
+}
+
+TEST_F(X11DesktopTest, AChangedKeymapCountsAtOnce) {
+    ASSERT_EQ(desktop->keyCodeOf(U'1'), KeyCode{'1'});
+    // Another program puts "a" on the "1" key: "1" is then nowhere (but on the pad).
+    const ::KeyCode one = XKeysymToKeycode(m_display, XK_1);
+    int perKeycode = 0;
+    KeySym* original = XGetKeyboardMapping(m_display, one, 1, &perKeycode);
+    ASSERT_NE(original, nullptr);
+    const std::vector<KeySym> before(original, original + perKeycode);
+    XFree(original);
+    std::vector<KeySym> changed(before.size(), NoSymbol);
+    changed[0] = XK_a;
+    XChangeKeyboardMapping(m_display, one, perKeycode, changed.data(), 1);
+    XSync(m_display, False);
+    EXPECT_EQ(desktop->keyCodeOf(U'1'), std::nullopt);
+
+    XChangeKeyboardMapping(m_display, one, perKeycode, const_cast<KeySym*>(before.data()), 1);
+    XSync(m_display, False);
+    EXPECT_EQ(desktop->keyCodeOf(U'1'), KeyCode{'1'});
 }
 
 TEST_F(X11DesktopTest, CharactersOfTheLayoutArriveWithoutChangingTheKeymap) {

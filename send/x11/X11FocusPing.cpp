@@ -30,7 +30,7 @@ Bool isAnswer(Display*, XEvent* event, XPointer argument) {
                : False;
 }
 
-// What selecting the root's substructure brings besides the answer.
+// What selecting the root's structure and substructure brings besides the answer.
 Bool isRootStructureEvent(Display*, XEvent* event, XPointer argument) {
     const Window root = *reinterpret_cast<const Window*>(argument);
     if (event->xany.window != root)
@@ -97,18 +97,20 @@ Window X11FocusPing::pingableFocusWindow() {
     return None;
 }
 
-bool X11FocusPing::awaitFocusedProgram(std::chrono::milliseconds limit) {
+X11FocusPing::Result X11FocusPing::awaitFocusedProgram(std::chrono::milliseconds limit) {
     const Window window = pingableFocusWindow();
     if (window == None)
-        return false;
+        return Result::NotAsked;
 
-    // The answer goes to the root window for whoever watches its substructure.
+    // The answer goes to the root window for whoever watches its substructure (GTK) or its
+    // structure (Qt).
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(m_display, m_root, &attributes) == 0)
-        return false;
+        return Result::NotAsked;
     const long ownMask = attributes.your_event_mask;
-    if ((ownMask & SubstructureNotifyMask) == 0)
-        XSelectInput(m_display, m_root, ownMask | SubstructureNotifyMask);
+    const long answerMask = SubstructureNotifyMask | StructureNotifyMask;
+    if ((ownMask & answerMask) != answerMask)
+        XSelectInput(m_display, m_root, ownMask | answerMask);
 
     const long token = m_nextToken;
     m_nextToken = m_nextToken >= 0x7FFFFFF0 ? 0x40000000 : m_nextToken + 1;
@@ -125,15 +127,17 @@ bool X11FocusPing::awaitFocusedProgram(std::chrono::milliseconds limit) {
 
     const bool answered = waitForAnswer(window, token, limit);
 
-    if ((ownMask & SubstructureNotifyMask) == 0) {
+    if ((ownMask & answerMask) != answerMask)
         XSelectInput(m_display, m_root, ownMask);
+    // Whoever else on this connection watches the root reads its events; else they go here.
+    if ((ownMask & answerMask) == 0) {
         XSync(m_display, False);
         XEvent ignored;
         while (XCheckIfEvent(m_display, &ignored, isRootStructureEvent,
                              reinterpret_cast<XPointer>(&m_root)) != 0) {
         }
     }
-    return answered;
+    return answered ? Result::Answered : Result::Unanswered;
 }
 
 bool X11FocusPing::waitForAnswer(Window window, long token, std::chrono::milliseconds limit) {

@@ -15,9 +15,12 @@ class X11FocusPing {
 public:
     X11FocusPing(_XDisplay* display, Clock& clock);
 
-    // True once the focused program has answered; false when it cannot answer or has not
-    // within `limit` (the caller then knows nothing and should allow for a slow program).
-    bool awaitFocusedProgram(std::chrono::milliseconds limit);
+    enum class Result {
+        Answered,   // the program has handled everything sent before
+        Unanswered, // it did not answer within the limit: hung, or very busy
+        NotAsked,   // no focused window that takes pings: the caller knows nothing
+    };
+    Result awaitFocusedProgram(std::chrono::milliseconds limit);
 
 private:
     unsigned long pingableFocusWindow();

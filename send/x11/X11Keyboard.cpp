@@ -15,10 +15,12 @@ namespace {
 
 // Before a bound key changes again, the program that received it must have translated it: it
 // reads the changed map only when it handles the change, so changing it back too early loses
-// characters. Programs that answer a ping say when that is; for the others the pause is this
-// long, generous because a busy program translates its queued keys late. Only characters the
-// layout lacks cost it.
-constexpr std::chrono::milliseconds kBindingSettleLimit{500};
+// characters. Programs that answer a ping say when that is; a busy one may take a while to
+// work through a whole string, and one that does not answer in this time is taken as hung.
+constexpr std::chrono::milliseconds kAnswerLimit{3000};
+// For programs that take no pings the pause is generous, as a busy program translates its
+// queued keys late. Only characters the layout lacks cost it.
+constexpr long kUnmeasuredSettleHundredths = 50;
 
 } // namespace
 
@@ -290,13 +292,8 @@ void X11Keyboard::bind(const std::vector<std::pair<int, Keysym>>& bindings, int 
 
 void X11Keyboard::settle() {
     XSync(m_display, False);
-    const auto start = std::chrono::steady_clock::now();
-    if (m_ping.awaitFocusedProgram(kBindingSettleLimit))
-        return;
-    const auto left = kBindingSettleLimit - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::steady_clock::now() - start);
-    if (left.count() > 0)
-        m_clock.wait((left.count() + 9) / 10);
+    if (m_ping.awaitFocusedProgram(kAnswerLimit) == X11FocusPing::Result::NotAsked)
+        m_clock.wait(kUnmeasuredSettleHundredths);
 }
 
 } // namespace vn::x11

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -259,6 +260,39 @@ TEST_F(X11DesktopTest, CharactersOfTheLayoutArriveWithoutChangingTheKeymap) {
     const Received received = receiveKeys(window, expected.size());
     EXPECT_EQ(received.text, expected);
     EXPECT_EQ(received.keymapChanges, 0);
+}
+
+TEST_F(X11DesktopTest, TheLayoutGroupInEffectCounts) {
+    // Two layouts, US and German; the person switches to the second.
+    if (std::system("setxkbmap -layout us,de >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setxkbmap is not there";
+    struct RestoreLayout {
+        ~RestoreLayout() { (void)std::system("setxkbmap -layout us >/dev/null 2>&1"); }
+    } restoreLayout;
+    const Window window = createWindow("Vn second group", true, "Keys");
+    XSelectInput(m_display, window, KeyPressMask);
+    ASSERT_TRUE(desktop->activate(window, Activation::RestoreAndRaise));
+    XkbLockGroup(m_display, XkbUseCoreKbd, 1);
+    XSync(m_display, False);
+    ASSERT_TRUE(waitUntil([&] { return desktop->keyCodeOf(U'<') == std::nullopt; }));
+    // German keys: Y and Z swapped, "<" on the "<>" key, "@" with AltGr, "ß" of its own.
+    EXPECT_EQ(desktop->keyCodeOf(U'y'), KeyCode{'Y'});
+    EXPECT_EQ(desktop->keyCodeOf(U'@'), std::nullopt);
+    watchKeymapChanges();
+    while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+    }
+    KeystrokeSender sender(*desktop, clock);
+    EXPECT_EQ(sender.typeCharacters("yz<@\xC3\x9F"), 0u);
+    desktop->flush();
+    const Received received = receiveKeys(window, 5);
+    EXPECT_EQ(received.text, U"yz<@ß");
+    EXPECT_EQ(received.keymapChanges, 0);
+
+    XkbLockGroup(m_display, XkbUseCoreKbd, 0);
+    XSync(m_display, False);
+    EXPECT_TRUE(waitUntil([&] { return desktop->keyCodeOf(U'<') == (KeyCode{0xBC} | kShiftBit); }));
 }
 
 TEST_F(X11DesktopTest, BoundCharactersAreOnTheKeymapOnlyWhileBound) {

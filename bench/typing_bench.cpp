@@ -115,7 +115,8 @@ public:
             }
             if (seen >= before + count)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(10)); // leaves the CPU to the target
         }
         return lastChange;
     }

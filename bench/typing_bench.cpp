@@ -101,9 +101,9 @@ public:
         return {};
     }
 
-    // Waits until `count` characters more than `before` have come, or nothing more comes for a
-    // twenty seconds (a target busy with a burst writes its record only after it); answers when the
-    // last of them was seen.
+    // Waits until `count` characters more than `before` have come, or nothing more comes for
+    // twenty seconds (a target busy with a burst writes its record only after it); answers when
+    // the last of them was seen.
     Clock_::time_point awaitCharacters(std::size_t before, std::size_t count) const {
         std::size_t seen = 0;
         Clock_::time_point lastChange = Clock_::now();
@@ -115,8 +115,8 @@ public:
             }
             if (seen >= before + count)
                 break;
-            std::this_thread::sleep_for(
-                std::chrono::milliseconds(10)); // leaves the CPU to the target
+            // Seldom enough to leave the CPU to the target.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return lastChange;
     }

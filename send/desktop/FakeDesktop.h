@@ -42,7 +42,7 @@ public:
         std::vector<std::string> innerTexts;
         bool minimised = false;
         bool acceptsFocus = true;
-        std::string received; // what the keys typed into it; keys it cannot show as {code}
+        std::string received;       // what the keys typed into it; keys it cannot show as {code}
         std::uint64_t identity = 0; // new for every window, even one that reuses a handle
     };
 

@@ -21,7 +21,7 @@ namespace vn::x11 {
 // never waits much longer than the limit, whatever the other program does.
 class AccessibleTexts {
 public:
-    // Uses the worker installed beside the running program (or in libexec/ above it).
+    // Uses the worker installed beside the running program (or in a libexec/ folder above it).
     explicit AccessibleTexts(std::chrono::milliseconds limit);
     // Uses the worker at `workerPath`.
     AccessibleTexts(std::chrono::milliseconds limit, std::string workerPath);

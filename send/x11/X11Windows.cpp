@@ -12,9 +12,9 @@ namespace {
 
 constexpr long kPropertyLongs = 1 << 16;
 constexpr std::size_t kDescendantLimit = 4096;
-constexpr int kActivationRounds = 100; // hundredths of a second waited for the focus at most
-constexpr int kDirectFocusRound = 40;  // from here on the focus is also set without the manager
-constexpr long kPagerSource = 2;       // asked for by a pager, which managers always honour
+constexpr int kActivationRounds = 100;  // hundredths of a second waited for the focus at most
+constexpr int kDirectFocusRound = 40;   // from here on the focus is also set without the manager
+constexpr long kPagerSource = 2;        // asked for by a pager, which managers always honour
 constexpr std::size_t kWatchLimit = 32; // windows watched for their destruction at once
 
 // A window's place in the tree: its parent and its children, bottom of the stacking order

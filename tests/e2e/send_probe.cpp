@@ -101,9 +101,8 @@ int runResponsive(int argc, char** argv, vn::Desktop& desktop, int seconds,
     sinceTick.start();
     qint64 longestGap = 0;
     QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-    });
+    QObject::connect(&heartbeat, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
     heartbeat.start(20);
 
     std::vector<std::string> lastReading(patterns.size());
@@ -129,8 +128,7 @@ int runResponsive(int argc, char** argv, vn::Desktop& desktop, int seconds,
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
     longestGap = std::max(longestGap, sinceTick.elapsed());
-    std::printf("readings %d\nlongest gap %lld ms\n", readings,
-                static_cast<long long>(longestGap));
+    std::printf("readings %d\nlongest gap %lld ms\n", readings, static_cast<long long>(longestGap));
     return 0;
 }
 

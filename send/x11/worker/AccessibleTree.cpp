@@ -72,8 +72,8 @@ public:
     }
 
     std::optional<guint32> role(const Node& node) {
-        Variant reply = call(node.bus, node.path, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetRole",
-                             nullptr, "(u)");
+        Variant reply =
+            call(node.bus, node.path, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetRole", nullptr, "(u)");
         if (!reply)
             return std::nullopt;
         guint32 value = 0;
@@ -83,8 +83,7 @@ public:
 
     std::string name(const Node& node) {
         Variant reply = call(node.bus, node.path, "org.freedesktop.DBus.Properties", "Get",
-                             g_variant_new("(ss)", ATSPI_DBUS_INTERFACE_ACCESSIBLE, "Name"),
-                             "(v)");
+                             g_variant_new("(ss)", ATSPI_DBUS_INTERFACE_ACCESSIBLE, "Name"), "(v)");
         if (!reply)
             return {};
         GVariant* inner = nullptr;
@@ -117,9 +116,9 @@ public:
 
     // The process behind a program's bus name, as the accessibility bus knows it.
     std::optional<int> processOf(const std::string& busName) {
-        Variant reply = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                             "GetConnectionUnixProcessID", g_variant_new("(s)", busName.c_str()),
-                             "(u)");
+        Variant reply =
+            call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                 "GetConnectionUnixProcessID", g_variant_new("(s)", busName.c_str()), "(u)");
         if (!reply)
             return std::nullopt;
         guint32 pid = 0;
@@ -195,8 +194,8 @@ std::optional<Node> findWindow(Reader& reader, const Node& application,
         const bool byTitle = sameTitle(reader.name(window), question.title);
         const std::optional<TextsQuestion::Rect> extents =
             question.rect ? reader.extents(window) : std::nullopt;
-        const long away = question.rect && extents ? distance(*question.rect, *extents)
-                                                   : LONG_MAX - 1;
+        const long away =
+            question.rect && extents ? distance(*question.rect, *extents) : LONG_MAX - 1;
         // A window with the title wins over one without; between equals the nearer one wins.
         if ((byTitle && !bestByTitle) || (byTitle == bestByTitle && away < bestDistance)) {
             best = window;
@@ -271,8 +270,7 @@ bool AccessibleTree::connect(std::chrono::milliseconds limit, std::string& whyNo
     return true;
 }
 
-std::optional<std::vector<std::string>>
-AccessibleTree::windowTexts(const TextsQuestion& question) {
+std::optional<std::vector<std::string>> AccessibleTree::windowTexts(const TextsQuestion& question) {
     if (m_bus == nullptr)
         return std::nullopt;
     Reader reader(m_bus, Clock::now() + std::chrono::milliseconds(question.budgetMs));

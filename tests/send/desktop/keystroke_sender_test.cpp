@@ -198,10 +198,11 @@ TEST_P(ReusedHandle, StopsInsteadOfTypingIntoTheNewWindow) {
     EXPECT_EQ(closed.received, GetParam().typedBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ReusedHandle,
-                         ::testing::Values(ReusedHandleCase{"direct", true, "bob[TAB]x1secret", "bob"},
-                                           ReusedHandleCase{"normal", false, "bob[TAB]x1secret", "bob"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ReusedHandle,
+    ::testing::Values(ReusedHandleCase{"direct", true, "bob[TAB]x1secret", "bob"},
+                      ReusedHandleCase{"normal", false, "bob[TAB]x1secret", "bob"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The title changes during a wait: whether typing goes on depends on the entry's pattern.
 struct RenameCase {

@@ -33,6 +33,7 @@ SendOutcome DesktopSendPort::send(WindowHandle window, const std::string& pushTe
     KeystrokeSender sender(m_desktop, m_clock);
     if (isLocatedWindow(window) && window == m_lastFound)
         sender.requireTitle(m_lastFoundPattern);
+    m_lastFound = 0; // the pattern belongs to the entry that was looked for, not to later sends
     const SendReport report =
         sender.sendEntry(window, pushText, directSend, m_pacing ? m_pacing() : NormalPacing{});
     SendOutcome outcome;

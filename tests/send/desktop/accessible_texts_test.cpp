@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -148,6 +149,23 @@ TEST_F(StandInWorker, TheKilledWorkerIsGoneWithEverythingItStarted) {
     for (int i = 0; i < 100 && alive(child); ++i)
         usleep(10000);
     EXPECT_FALSE(alive(child));
+}
+
+TEST_F(StandInWorker, TheWorkerHoldsNoneOfTheProgramsFiles) {
+    const std::string secretFile = m_folder + "/open-in-the-program";
+    std::ofstream(secretFile) << "data";
+    const int open = ::open(secretFile.c_str(), O_RDONLY); // inheritable, as a careless open is
+    ASSERT_GE(open, 0);
+    AccessibleTexts texts(kLimit, worker("echo ready\n"
+                                         "read -r question\n"
+                                         "printf 'texts 1\\n%s\\n' \"$(readlink /proc/$$/fd/" +
+                                         std::to_string(open) +
+                                         ")\"\n"
+                                         "exec sleep 600\n"));
+    const auto answer = texts.windowTexts(kOtherProcess, "Sign in", std::nullopt);
+    close(open);
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->at(0), secretFile);
 }
 
 // Workers that never become ready: nothing, and no new attempt for a while.

@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb openbox x11-utils xdotool imagemagick dbus-x11 at-spi2-core
+  python3-gi gir1.2-gtk-3.0
   fonts-dejavu-core wamerican
 )
 

@@ -63,6 +63,12 @@ public:
     // The texts shown inside a window: its descendants' captions, labels, field contents.
     virtual std::vector<std::string> descendantTexts(WindowHandle window) = 0;
 
+    // Tells this window apart from any later window that gets the same handle: two answers for
+    // one handle are equal only while it is the same window. Nothing once the window is gone.
+    virtual std::optional<std::uint64_t> windowIdentity(WindowHandle window) = 0;
+    // The window's title as topLevelWindows() gives it; nothing once the window is gone.
+    virtual std::optional<std::string> windowTitle(WindowHandle window) = 0;
+
     // The top-level window that has the keyboard focus; 0 when there is none.
     virtual WindowHandle foregroundWindow() = 0;
     // Brings the window to the front; true when the keyboard focus is confirmed in it.

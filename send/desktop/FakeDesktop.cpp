@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace vn {
 
@@ -38,8 +39,33 @@ WindowHandle FakeDesktop::addWindow(std::string text, std::string className,
     window.text = std::move(text);
     window.className = std::move(className);
     window.innerTexts = std::move(innerTexts);
+    window.identity = m_nextIdentity++;
     m_windows.push_back(std::move(window));
     return m_windows.back().handle;
+}
+
+FakeDesktop::Window FakeDesktop::closeWindow(WindowHandle handle) {
+    const auto it = std::find_if(m_windows.begin(), m_windows.end(),
+                                 [&](const Window& w) { return w.handle == handle; });
+    if (it == m_windows.end())
+        throw std::out_of_range("no such fake window");
+    Window closed = std::move(*it);
+    m_windows.erase(it);
+    if (m_focus == handle)
+        m_focus = 0;
+    return closed;
+}
+
+WindowHandle FakeDesktop::reopenAt(WindowHandle handle, std::string text) {
+    if (find(handle) != nullptr)
+        throw std::logic_error("the fake window is still open");
+    Window window;
+    window.handle = handle;
+    window.text = std::move(text);
+    window.identity = m_nextIdentity++;
+    m_windows.insert(m_windows.begin(), std::move(window));
+    m_focus = handle;
+    return handle;
 }
 
 FakeDesktop::Window* FakeDesktop::find(WindowHandle handle) {
@@ -71,8 +97,29 @@ void FakeDesktop::moveFocusAfterKeys(std::size_t keyDowns, WindowHandle to) {
     m_moveFocusTo = to;
 }
 
+void FakeDesktop::changeAfterKeys(std::size_t keyDowns, std::function<void()> change) {
+    m_keysUntilChange = keyDowns;
+    m_changeAfterKeys = std::move(change);
+}
+
+void FakeDesktop::changeDuringNextWait(std::function<void()> change) {
+    m_changeDuringWait = std::move(change);
+}
+
 void FakeDesktop::recordWait(long hundredths) {
     m_events.push_back({DesktopEvent::Kind::Wait, static_cast<std::uint64_t>(hundredths)});
+    if (std::function<void()> change = std::exchange(m_changeDuringWait, nullptr))
+        change();
+}
+
+std::optional<std::uint64_t> FakeDesktop::windowIdentity(WindowHandle handle) {
+    const Window* window = find(handle);
+    return window == nullptr ? std::nullopt : std::optional<std::uint64_t>(window->identity);
+}
+
+std::optional<std::string> FakeDesktop::windowTitle(WindowHandle handle) {
+    const Window* window = find(handle);
+    return window == nullptr ? std::nullopt : std::optional<std::string>(window->text);
 }
 
 std::size_t FakeDesktop::innerTextReads(WindowHandle handle) const {
@@ -169,6 +216,8 @@ void FakeDesktop::keyDown(std::uint8_t virtualKey) {
         m_focus = m_moveFocusTo;
         m_moveFocusTo = 0;
     }
+    if (m_changeAfterKeys && m_keysUntilChange > 0 && --m_keysUntilChange == 0)
+        std::exchange(m_changeAfterKeys, nullptr)();
 }
 
 void FakeDesktop::keyUp(std::uint8_t virtualKey) {

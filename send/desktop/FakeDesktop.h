@@ -3,6 +3,7 @@
 #include "framework/seams/Clock.h"
 #include "send/desktop/Desktop.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,13 +42,19 @@ public:
         std::vector<std::string> innerTexts;
         bool minimised = false;
         bool acceptsFocus = true;
-        std::string received; // what the keys typed into it; keys it cannot show as {code}
+        std::string received;       // what the keys typed into it; keys it cannot show as {code}
+        std::uint64_t identity = 0; // new for every window, even one that reuses a handle
     };
 
     // Adds a window below the ones already there, so windows are added top first.
     WindowHandle addWindow(std::string text, std::string className = {},
                            std::vector<std::string> innerTexts = {});
     Window& window(WindowHandle handle);
+    // Takes the window off the desktop, as when its program closes it; answers what it was.
+    Window closeWindow(WindowHandle handle);
+    // A new window at the top, with the focus, under a handle given before to a window that has
+    // gone since (as X does when it hands out a freed id again).
+    WindowHandle reopenAt(WindowHandle handle, std::string text);
     void raise(WindowHandle handle);
     // Foreground and focus to this window (0: to none), without a log entry.
     void focus(WindowHandle handle);
@@ -58,6 +65,10 @@ public:
     // After this many more key-down events the focus moves to another window, as when the
     // person clicks elsewhere in the middle of a send.
     void moveFocusAfterKeys(std::size_t keyDowns, WindowHandle to);
+    // Something that happens on the desktop after this many more key-down events, or during
+    // the next wait, as when a window closes or changes its title in the middle of a send.
+    void changeAfterKeys(std::size_t keyDowns, std::function<void()> change);
+    void changeDuringNextWait(std::function<void()> change);
 
     const std::vector<DesktopEvent>& events() const { return m_events; }
     void clearEvents() { m_events.clear(); }
@@ -68,6 +79,8 @@ public:
     std::string unavailableReason() const override { return m_unavailable; }
     std::vector<WindowInfo> topLevelWindows() override;
     std::vector<std::string> descendantTexts(WindowHandle window) override;
+    std::optional<std::uint64_t> windowIdentity(WindowHandle window) override;
+    std::optional<std::string> windowTitle(WindowHandle window) override;
     WindowHandle foregroundWindow() override { return m_focus; }
     bool activate(WindowHandle window, Activation style) override;
     bool focusIsIn(WindowHandle window) override { return window != 0 && window == m_focus; }
@@ -87,6 +100,7 @@ private:
 
     std::vector<Window> m_windows; // top first
     WindowHandle m_nextHandle = 1000;
+    std::uint64_t m_nextIdentity = 1;
     WindowHandle m_focus = 0;
     bool m_capsLock = false;
     bool m_canTypeExtras = true;
@@ -95,6 +109,9 @@ private:
     std::vector<bool> m_down = std::vector<bool>(256, false);
     std::size_t m_keysUntilMove = 0;
     WindowHandle m_moveFocusTo = 0;
+    std::size_t m_keysUntilChange = 0;
+    std::function<void()> m_changeAfterKeys;
+    std::function<void()> m_changeDuringWait;
     std::map<WindowHandle, std::size_t> m_innerReads;
     std::vector<DesktopEvent> m_events;
 };

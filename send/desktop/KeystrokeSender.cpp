@@ -3,6 +3,7 @@
 #include "send/desktop/CodePoints.h"
 #include "send/desktop/SecretWipe.h"
 #include "send/desktop/VirtualKeys.h"
+#include "send/desktop/WindowMatching.h"
 
 #include <algorithm>
 #include <vector>
@@ -68,11 +69,24 @@ SendReport KeystrokeSender::normalSend(std::string_view text, NormalPacing pacin
     return report;
 }
 
+bool KeystrokeSender::stillTheTarget(WindowHandle guard, std::optional<std::uint64_t> identity) {
+    // A window that closed may leave its handle to a new one, which the focus check alone
+    // would take for the target.
+    if (!identity || m_desktop.windowIdentity(guard) != identity || !m_desktop.focusIsIn(guard))
+        return false;
+    if (m_titlePattern.empty())
+        return true;
+    const std::optional<std::string> title = m_desktop.windowTitle(guard);
+    return title && titleMatchesPattern(m_titlePattern, *title);
+}
+
 SendReport KeystrokeSender::run(SendPlan& plan, WindowHandle guard) {
     std::size_t skipped = 0;
     bool anythingSent = false;
+    const std::optional<std::uint64_t> identity =
+        guard != 0 ? m_desktop.windowIdentity(guard) : std::nullopt;
     for (const SendStep& step : plan) {
-        if (step.kind != SendStep::Kind::Wait && guard != 0 && !m_desktop.focusIsIn(guard)) {
+        if (step.kind != SendStep::Kind::Wait && guard != 0 && !stillTheTarget(guard, identity)) {
             m_desktop.flush();
             return focusLost(anythingSent);
         }

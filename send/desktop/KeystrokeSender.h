@@ -5,6 +5,8 @@
 #include "send/language/SendPlanning.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +38,16 @@ struct SendReport {
 //
 // When the keys are meant for a located window, the sender makes sure before every key and
 // every group of characters that the keyboard focus is in that window and stops otherwise, so
-// that a password never lands in a window the person happened to switch to.
+// that a password never lands in a window the person happened to switch to. It also stops when
+// that window has gone (even if a new one got its handle) or its title no longer fits the
+// entry's pattern.
 class KeystrokeSender {
 public:
     KeystrokeSender(Desktop& desktop, Clock& clock) : m_desktop(desktop), m_clock(clock) {}
+
+    // The located target must keep a title that fits this window pattern while keys go to it;
+    // empty: any title.
+    void requireTitle(std::string pattern) { m_titlePattern = std::move(pattern); }
 
     // Sends one queued entry: the direct send (focus given to the target) when the target is a
     // located window and `direct` is set, else the normal send paced by `pacing`.
@@ -61,9 +69,11 @@ public:
 
 private:
     SendReport run(SendPlan& plan, WindowHandle guard);
+    bool stillTheTarget(WindowHandle guard, std::optional<std::uint64_t> identity);
 
     Desktop& m_desktop;
     Clock& m_clock;
+    std::string m_titlePattern;
 };
 
 } // namespace vn

@@ -13,6 +13,8 @@ public:
     std::string unavailableReason() const override { return m_reason; }
     std::vector<WindowInfo> topLevelWindows() override { return {}; }
     std::vector<std::string> descendantTexts(WindowHandle) override { return {}; }
+    std::optional<std::uint64_t> windowIdentity(WindowHandle) override { return std::nullopt; }
+    std::optional<std::string> windowTitle(WindowHandle) override { return std::nullopt; }
     WindowHandle foregroundWindow() override { return 0; }
     bool activate(WindowHandle, Activation) override { return false; }
     bool focusIsIn(WindowHandle) override { return false; }

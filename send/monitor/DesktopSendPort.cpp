@@ -14,7 +14,10 @@ DesktopSendPort::DesktopSendPort(Desktop& desktop, Clock& clock, Activation styl
 WindowHandle DesktopSendPort::findWindow(const std::string& pattern, const std::string& contents) {
     if (!m_windows)
         m_windows = m_desktop.topLevelWindows();
-    return findWindowIn(m_desktop, *m_windows, pattern, contents);
+    const WindowHandle found = findWindowIn(m_desktop, *m_windows, pattern, contents);
+    m_lastFound = found;
+    m_lastFoundPattern = pattern;
+    return found;
 }
 
 void DesktopSendPort::activate(WindowHandle window) {
@@ -28,6 +31,9 @@ WindowHandle DesktopSendPort::ownFocusWindow() {
 SendOutcome DesktopSendPort::send(WindowHandle window, const std::string& pushText,
                                   bool directSend) {
     KeystrokeSender sender(m_desktop, m_clock);
+    if (isLocatedWindow(window) && window == m_lastFound)
+        sender.requireTitle(m_lastFoundPattern);
+    m_lastFound = 0; // the pattern belongs to the entry that was looked for, not to later sends
     const SendReport report =
         sender.sendEntry(window, pushText, directSend, m_pacing ? m_pacing() : NormalPacing{});
     SendOutcome outcome;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vn {
@@ -14,7 +15,8 @@ class Clock;
 
 // The monitor's access to the real desktop: window search over one listing of the top-level
 // windows that is reused until something may have changed (a send or a wait), activation, and
-// typing through the keystroke sender with the configured group size and interval.
+// typing through the keystroke sender with the configured group size and interval. A window
+// that was found by a title pattern must keep a title that fits it while it is typed into.
 class DesktopSendPort : public SendPort {
 public:
     DesktopSendPort(Desktop& desktop, Clock& clock, Activation style,
@@ -34,6 +36,8 @@ private:
     std::function<NormalPacing()> m_pacing;
     std::function<WindowHandle()> m_ownFocusWindow;
     std::optional<std::vector<WindowInfo>> m_windows;
+    WindowHandle m_lastFound = 0;
+    std::string m_lastFoundPattern;
 };
 
 } // namespace vn

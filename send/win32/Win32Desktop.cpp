@@ -126,6 +126,23 @@ bool Win32Desktop::activate(WindowHandle window, Activation style) {
     return focusIsIn(window);
 }
 
+std::optional<std::uint64_t> Win32Desktop::windowIdentity(WindowHandle window) {
+    // A handle that comes back after its window was destroyed belongs to another thread (and
+    // mostly another process) than before; the pair tells the windows apart.
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(toHwnd(window), &process);
+    if (thread == 0 || IsWindow(toHwnd(window)) == 0)
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(process) << 32) | thread;
+}
+
+std::optional<std::string> Win32Desktop::windowTitle(WindowHandle window) {
+    if (IsWindow(toHwnd(window)) == 0)
+        return std::nullopt;
+    WindowInfo info;
+    return readWindow(toHwnd(window), info) ? info.text : std::string{};
+}
+
 bool Win32Desktop::focusIsIn(WindowHandle window) {
     const HWND foreground = GetForegroundWindow();
     if (foreground == nullptr || window == 0)

@@ -73,6 +73,17 @@ std::vector<std::string> X11Desktop::descendantTexts(WindowHandle window) {
     return texts;
 }
 
+std::optional<std::uint64_t> X11Desktop::windowIdentity(WindowHandle window) {
+    return m_windows->identityOf(window);
+}
+
+std::optional<std::string> X11Desktop::windowTitle(WindowHandle window) {
+    // Asked after the identity, so a window that has gone has no title here either.
+    if (!m_windows->identityOf(window))
+        return std::nullopt;
+    return m_windows->titleOf(window);
+}
+
 WindowHandle X11Desktop::foregroundWindow() {
     return m_windows->foregroundWindow();
 }

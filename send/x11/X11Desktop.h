@@ -32,6 +32,8 @@ public:
 
     std::vector<WindowInfo> topLevelWindows() override;
     std::vector<std::string> descendantTexts(WindowHandle window) override;
+    std::optional<std::uint64_t> windowIdentity(WindowHandle window) override;
+    std::optional<std::string> windowTitle(WindowHandle window) override;
     WindowHandle foregroundWindow() override;
     bool activate(WindowHandle window, Activation style) override;
     bool focusIsIn(WindowHandle window) override;

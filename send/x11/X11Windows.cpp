@@ -12,9 +12,10 @@ namespace {
 
 constexpr long kPropertyLongs = 1 << 16;
 constexpr std::size_t kDescendantLimit = 4096;
-constexpr int kActivationRounds = 100; // hundredths of a second waited for the focus at most
-constexpr int kDirectFocusRound = 40;  // from here on the focus is also set without the manager
-constexpr long kPagerSource = 2;       // asked for by a pager, which managers always honour
+constexpr int kActivationRounds = 100;  // hundredths of a second waited for the focus at most
+constexpr int kDirectFocusRound = 40;   // from here on the focus is also set without the manager
+constexpr long kPagerSource = 2;        // asked for by a pager, which managers always honour
+constexpr std::size_t kWatchLimit = 32; // windows watched for their destruction at once
 
 // A window's place in the tree: its parent and its children, bottom of the stacking order
 // first. False when the server no longer knows the window.
@@ -70,6 +71,23 @@ struct Property {
             XFree(data);
     }
 };
+
+// The events that watching a window's structure brings; nothing else on this connection asks
+// for them, and the ones not about destruction are dropped so that they do not pile up.
+Bool isStructureEvent(Display*, XEvent* event, XPointer) {
+    switch (event->type) {
+    case DestroyNotify:
+    case ConfigureNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+    case GravityNotify:
+    case CirculateNotify:
+        return True;
+    default:
+        return False;
+    }
+}
 
 bool readProperty(Display* display, Window window, Atom name, Atom type, Property& property) {
     unsigned long after = 0;
@@ -225,6 +243,37 @@ std::optional<int> X11Windows::processOf(WindowHandle window) {
 
 std::string X11Windows::titleOf(WindowHandle window) {
     return nameOf(window);
+}
+
+void X11Windows::takeDestructions() {
+    // After the round trip every event the server sent before it is in the queue.
+    XSync(m_display, False);
+    XEvent event{};
+    while (XCheckIfEvent(m_display, &event, isStructureEvent, nullptr) != 0) {
+        if (event.type == DestroyNotify)
+            m_watched.erase(event.xdestroywindow.window);
+    }
+}
+
+std::optional<std::uint64_t> X11Windows::identityOf(WindowHandle window) {
+    takeDestructions();
+    if (const auto it = m_watched.find(window); it != m_watched.end())
+        return it->second;
+    if (m_watched.size() >= kWatchLimit) {
+        for (const auto& watched : m_watched)
+            XSelectInput(m_display, watched.first, NoEventMask);
+        m_watched.clear();
+        takeDestructions();
+    }
+    // Watch first, then make sure the window is there: a window destroyed in between is seen
+    // as gone, one destroyed later sends its DestroyNotify.
+    XSelectInput(m_display, window, StructureNotifyMask);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(m_display, window, &attributes) == 0)
+        return std::nullopt;
+    const std::uint64_t identity = m_nextIdentity++;
+    m_watched.emplace(window, identity);
+    return identity;
 }
 
 std::optional<ScreenRect> X11Windows::screenRectOf(WindowHandle window) {

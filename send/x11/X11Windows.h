@@ -3,6 +3,8 @@
 #include "framework/seams/Clock.h"
 #include "send/desktop/Desktop.h"
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,10 @@ public:
     // The process that owns the window, as the window says (_NET_WM_PID); nothing when unknown.
     std::optional<int> processOf(WindowHandle window);
     std::string titleOf(WindowHandle window);
+    // A number that stays the same while the window lives and is never given to another: the
+    // window is watched for its destruction from the first question on, so a new window that
+    // gets the same id later gets a new number. Nothing when the window is gone.
+    std::optional<std::uint64_t> identityOf(WindowHandle window);
     std::optional<ScreenRect> screenRectOf(WindowHandle window);
 
     WindowHandle foregroundWindow();
@@ -51,10 +57,13 @@ private:
     unsigned long focusWindow();
     bool hasWindowManager();
     void requestActivation(unsigned long window);
+    void takeDestructions();
 
     _XDisplay* m_display;
     Clock& m_clock;
     unsigned long m_root;
+    std::map<unsigned long, std::uint64_t> m_watched; // window -> its identity
+    std::uint64_t m_nextIdentity = 1;
 };
 
 } // namespace vn::x11

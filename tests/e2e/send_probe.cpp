@@ -8,6 +8,11 @@
 //   vn_e2e_send --monitor SECONDS INTERVAL PATTERN PUSH
 //                                 runs the vault's window monitor for SECONDS with one monitored
 //                                 entry that repeats after INTERVAL seconds; prints each send
+//   vn_e2e_send --responsive SECONDS PATTERN...
+//                                 for SECONDS, runs a Qt event loop as the vault's windows do and
+//                                 reads the texts of each pattern's window from it every few
+//                                 tenths of a second; prints each new reading, how many readings
+//                                 were made and the longest time the loop did not answer a timer
 #include "framework/seams/Clock.h"
 #include "framework/seams/ScriptedUserInterface.h"
 #include "send/desktop/KeystrokeSender.h"
@@ -17,12 +22,16 @@
 #include "send/monitor/VaultMonitor.h"
 #include "send/x11/SystemDesktop.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +92,46 @@ int runMonitor(vn::Desktop& desktop, vn::Clock& clock, int seconds, long interva
     return 0;
 }
 
+// The contents checks run from the event loop's own timer, as the vault's monitor pass does,
+// while a second timer measures how long the loop goes without answering.
+int runResponsive(int argc, char** argv, vn::Desktop& desktop, int seconds,
+                  std::vector<std::string> patterns) {
+    QCoreApplication app(argc, argv);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    heartbeat.start(20);
+
+    std::vector<std::string> lastReading(patterns.size());
+    int readings = 0;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+            const vn::WindowHandle window = vn::findWindow(desktop, patterns[i], "");
+            if (!vn::isLocatedWindow(window))
+                continue;
+            std::string reading;
+            for (const std::string& text : desktop.descendantTexts(window))
+                reading += text + "|";
+            ++readings;
+            if (reading != lastReading[i]) {
+                lastReading[i] = reading;
+                std::printf("read %s: %s\n", patterns[i].c_str(), reading.c_str());
+                std::fflush(stdout);
+            }
+        }
+    });
+    check.start(300);
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    longestGap = std::max(longestGap, sinceTick.elapsed());
+    std::printf("readings %d\nlongest gap %lld ms\n", readings, static_cast<long long>(longestGap));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +153,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--monitor") == 0 && i + 4 < argc)
             return runMonitor(*desktop, clock, std::atoi(argv[i + 1]), std::atol(argv[i + 2]),
                               argv[i + 3], argv[i + 4]);
+        if (std::strcmp(argv[i], "--responsive") == 0 && i + 2 < argc)
+            return runResponsive(argc, argv, *desktop, std::atoi(argv[i + 1]),
+                                 std::vector<std::string>(argv + i + 2, argv + argc));
         if (std::strcmp(argv[i], "--caps") == 0) {
             std::printf("caps lock %s\n", desktop->capsLockOn() ? "on" : "off");
             return 0;
@@ -140,6 +192,7 @@ int main(int argc, char** argv) {
     std::printf("focus %s\n", focused ? "confirmed" : "not confirmed");
 
     vn::KeystrokeSender sender(*desktop, clock);
+    sender.requireTitle(pattern);
     const auto start = std::chrono::steady_clock::now();
     vn::SendReport report;
     for (int round = 0; round < repeat && report.complete(); ++round)

@@ -168,6 +168,89 @@ TEST_F(Sender, StopsWhenTheFocusMovesAwayInTheMiddle) {
     EXPECT_EQ(received(other), "");
 }
 
+// --- the same window all through ---------------------------------------------------------
+
+// The target closes in the middle of a send and a new window with the same title appears under
+// the freed handle, with the focus: the rest of the password must not go into it.
+struct ReusedHandleCase {
+    const char* name;
+    bool direct;
+    const char* push;
+    const char* typedBefore; // what the first window got before it closed
+};
+
+class ReusedHandle : public Sender, public ::testing::WithParamInterface<ReusedHandleCase> {};
+
+TEST_P(ReusedHandle, StopsInsteadOfTypingIntoTheNewWindow) {
+    WindowHandle reopened = 0;
+    FakeDesktop::Window closed;
+    desktop.changeAfterKeys(3, [&] {
+        closed = desktop.closeWindow(target);
+        reopened = desktop.reopenAt(target, "Sign in");
+    });
+    const SendReport report = GetParam().direct
+                                  ? sender.directSend(target, FocusMode::Give, GetParam().push)
+                                  : sender.normalSend(GetParam().push, {3, 10}, target);
+    ASSERT_EQ(reopened, target);
+    EXPECT_EQ(report.outcome, SendReport::Outcome::FocusLost);
+    EXPECT_EQ(report.message, "Typing stopped because the target window lost the keyboard focus.");
+    EXPECT_EQ(received(target), "") << "the new window got keys";
+    EXPECT_EQ(closed.received, GetParam().typedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ReusedHandle,
+    ::testing::Values(ReusedHandleCase{"direct", true, "bob[TAB]x1secret", "bob"},
+                      ReusedHandleCase{"normal", false, "bob[TAB]x1secret", "bob"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The title changes during a wait: whether typing goes on depends on the entry's pattern.
+struct RenameCase {
+    const char* name;
+    const char* pattern; // empty: the entry names no window title
+    const char* newTitle;
+    bool typesOn;
+};
+
+class RenameMidSend : public Sender, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RenameMidSend, StopsWhenTheTitleNoLongerFitsThePattern) {
+    desktop.changeDuringNextWait([&] { desktop.window(target).text = GetParam().newTitle; });
+    sender.requireTitle(GetParam().pattern);
+    const SendReport report = sender.sendEntry(target, "bob[WAIT=300]x1secret", false, {7, 0});
+    if (GetParam().typesOn) {
+        EXPECT_TRUE(report.complete()) << report.message;
+        EXPECT_EQ(received(target), "bobx1secret");
+    } else {
+        EXPECT_EQ(report.outcome, SendReport::Outcome::FocusLost);
+        EXPECT_EQ(received(target), "bob");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, RenameMidSend,
+    ::testing::Values(RenameCase{"renamedAway", "Sign in", "Inbox (3)", false},
+                      RenameCase{"stillFitsItsStar", "Sign in*", "Sign in - step 2", true},
+                      RenameCase{"sameTitleOtherCase", "Sign in", "SIGN IN", true},
+                      RenameCase{"noPatternNoTitleCheck", "", "Inbox (3)", true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(Sender, DirectSendChecksTheTitleBeforeEveryGroup) {
+    desktop.changeAfterKeys(2, [&] { desktop.window(target).text = "Phishing"; });
+    sender.requireTitle("Sign in");
+    const SendReport report = sender.directSend(target, FocusMode::Give, "ab[TAB]secret");
+    EXPECT_EQ(report.outcome, SendReport::Outcome::FocusLost);
+    EXPECT_EQ(received(target), "ab");
+}
+
+TEST_F(Sender, NothingIsTypedIntoATargetThatIsAlreadyGone) {
+    desktop.closeWindow(target);
+    desktop.focus(other);
+    const SendReport report = sender.normalSend("secret", {7, 0}, target);
+    EXPECT_EQ(report.outcome, SendReport::Outcome::FocusLost);
+    EXPECT_EQ(received(other), "");
+}
+
 // --- normal send ------------------------------------------------------------------------
 
 TEST_F(Sender, NormalSendTypesGroupsWithTheIntervalBetween) {

@@ -200,6 +200,46 @@ TEST_F(X11DesktopTest, ContentsComeFromChildWindowNames) {
     EXPECT_EQ(findWindow(*desktop, "vn sign in", "password:"), labelled);
 }
 
+// A program that closes frees its window ids; the server may give them to the next program
+// that connects, as when the person closes a login window and starts it again.
+TEST_F(X11DesktopTest, AWindowUnderAFreedIdIsNotTheWindowThatHadIt) {
+    Display* first = XOpenDisplay(nullptr);
+    ASSERT_NE(first, nullptr);
+    const Window old = XCreateSimpleWindow(first, DefaultRootWindow(first), 0, 0, 100, 50, 0, 0, 0);
+    XStoreName(first, old, "Vn reused");
+    XMapWindow(first, old);
+    XSync(first, False);
+    const std::optional<std::uint64_t> identity = desktop->windowIdentity(old);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(desktop->windowIdentity(old), identity);
+    EXPECT_EQ(desktop->windowTitle(old), "Vn reused");
+
+    XCloseDisplay(first); // the server destroys the window with its program's connection
+    Display* second = XOpenDisplay(nullptr);
+    ASSERT_NE(second, nullptr);
+    const Window next =
+        XCreateSimpleWindow(second, DefaultRootWindow(second), 0, 0, 100, 50, 0, 0, 0);
+    XStoreName(second, next, "Vn reused");
+    XSync(second, False);
+    if (next == old) {
+        const std::optional<std::uint64_t> now = desktop->windowIdentity(next);
+        EXPECT_TRUE(now);
+        EXPECT_NE(now, identity);
+    } else {
+        EXPECT_FALSE(desktop->windowIdentity(old));
+        EXPECT_FALSE(desktop->windowTitle(old));
+    }
+    XCloseDisplay(second);
+}
+
+TEST_F(X11DesktopTest, TheTitleIsReadAfreshEachTime) {
+    const Window window = createWindow("Vn before", false, "Renamed");
+    EXPECT_EQ(desktop->windowTitle(window), "Vn before");
+    XStoreName(m_display, window, "Vn after");
+    XSync(m_display, False);
+    EXPECT_EQ(desktop->windowTitle(window), "Vn after");
+}
+
 TEST_F(X11DesktopTest, KeyCodesFollowTheKeymap) {
     EXPECT_EQ(desktop->keyCodeOf(U'a'), KeyCode{'A'});
     EXPECT_EQ(desktop->keyCodeOf(U'A'), KeyCode{'A'} | kShiftBit);

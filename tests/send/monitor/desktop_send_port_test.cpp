@@ -95,6 +95,20 @@ TEST_F(DesktopMonitorTest, AnOnDemandSendThatCannotTakeTheFocusSaysWhyAndIsDropp
     EXPECT_TRUE(monitor.queue().empty());
 }
 
+TEST_F(DesktopMonitorTest, TheRestIsNotTypedOnceTheWindowNoLongerFitsTheEntrysTitle) {
+    const WindowHandle login = desktop.addWindow("My Bank - login", "browser");
+    SendSource source;
+    source.windowTitle = "My Bank - login";
+    source.sendText = "bob[WAIT=300]secret";
+    monitor.queueOnDemand(source);
+    desktop.changeDuringNextWait([&] { desktop.window(login).text = "Free prizes"; });
+    monitor.onTimerTick();
+    EXPECT_EQ(desktop.window(login).received.find("secret"), std::string::npos)
+        << desktop.window(login).received;
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_NE(ui.last().text.find("keyboard focus"), std::string::npos) << ui.last().text;
+}
+
 TEST(MonitorPassOutcome, AMonitoredEntryThatWasNotTypedStaysDueForTheNextPass) {
     HookedClock clock(dayNumber(2026, 12, 13), at(10, 0));
     FakeSendPort port(clock);

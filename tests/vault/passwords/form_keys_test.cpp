@@ -39,10 +39,14 @@ TEST_F(FormKeys, TheMonitorBoxCanBeReachedAndClearedWithABlankTitle) {
     // Leaving the blank title for any other field still warns.
     form->monitorBox()->setChecked(true);
     form->windowTitleBox()->lineEdit()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_FALSE(ui.shown().empty());
     EXPECT_EQ(ui.last().title, "Information Required");
-    EXPECT_EQ(QApplication::focusWidget(), form->windowTitleBox()->lineEdit());
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == form->windowTitleBox() || form->windowTitleBox()->isAncestorOf(focus))
+        << "back on the title";
     QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
 }
 

@@ -138,8 +138,8 @@ TEST_F(UsersList, AddRunsTheRealFormAndListsTheNewUser) {
     EXPECT_TRUE(usersField("U_:NAME").empty()) << "the form leaves the Users buffer clear";
 }
 
-// After the form, the highlight is on the user just changed or added, under its new name.
-TEST_F(UsersList, TheChangedOrAddedUserStaysHighlighted) {
+// After Change, the highlight is on the user just changed, under its new name.
+TEST_F(UsersList, TheChangedUserStaysHighlighted) {
     addUser("Ann");
     addUser("Cat");
     addUser("Dan");
@@ -162,10 +162,6 @@ TEST_F(UsersList, TheChangedOrAddedUserStaysHighlighted) {
     renameTo("Dan");
     QTest::mouseClick(window->changeButton(), Qt::LeftButton);
     EXPECT_EQ(window->currentName(), "Dan") << "unchanged name";
-
-    renameTo("Bea");
-    QTest::mouseClick(window->addButton(), Qt::LeftButton);
-    EXPECT_EQ(window->currentName(), "Bea");
 }
 
 } // namespace

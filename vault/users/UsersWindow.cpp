@@ -190,14 +190,18 @@ void UsersWindow::run(ListCommand command) {
     if (*request != Request::Insert && name.empty()) {
         return;
     }
-    const std::vector<std::string> before = user_directory::namesInOrder(m_users);
+    const bool change = *request == Request::Change;
+    const std::vector<std::string> before =
+        change ? user_directory::namesInOrder(m_users) : std::vector<std::string>();
     m_form(*request, name);
     reload();
-    // A renamed or added user is listed under a name that was not there before: highlight it.
-    for (const std::string& listed : user_directory::namesInOrder(m_users)) {
-        if (std::find(before.begin(), before.end(), listed) == before.end()) {
-            selectName(listed);
-            break;
+    // A renamed user is listed under a name that was not there before: the highlight follows.
+    if (change) {
+        for (const std::string& listed : user_directory::namesInOrder(m_users)) {
+            if (std::find(before.begin(), before.end(), listed) == before.end()) {
+                selectName(listed);
+                break;
+            }
         }
     }
     m_list->setFocus();

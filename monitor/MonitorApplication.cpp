@@ -1,6 +1,7 @@
 #include "monitor/MonitorApplication.h"
 
 #include "framework/ui/LocaleFormats.h"
+#include "framework/ui/ProgramIcon.h"
 #include "framework/ui/QtUserInterface.h"
 #include "framework/ui/SessionEndWatcher.h"
 #include "framework/ui/StartupChecks.h"
@@ -13,6 +14,7 @@ namespace vn {
 int runMonitor(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnolt Monitor"));
+    useProgramIcon();
     QtUserInterface ui;
     if (!encryptedStorageAvailable(ui, "Varnolt Monitor"))
         return 1;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format clang
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev qt6-svg-dev
   libsqlcipher-dev sqlcipher libsqlite3-dev
   libcrypto++-dev libsodium-dev
   libx11-dev libxtst-dev libxkbcommon-dev libatspi2.0-dev

@@ -200,7 +200,7 @@ void MainFrame::buildMenus() {
         [this] { openOptions(); });
 
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    add(window, {"T&ile", "Make all open windows visible"}, [this] { m_area->tileSubWindows(); });
+    add(window, {"T&ile", "Make all open windows visible"}, [this] { tileChildWindows(*m_area); });
     add(window, {"&Cascade", "Stack all open windows"}, [this] { m_area->cascadeSubWindows(); });
     add(window, {"&Arrange Icons", "Align all window icons"}, [this] {
         // Minimised child windows line up along the bottom of the area.

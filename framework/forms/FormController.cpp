@@ -2,6 +2,7 @@
 
 #include "framework/files/FileManager.h"
 #include "framework/files/FileMessages.h"
+#include "framework/forms/SessionEnding.h"
 #include "framework/messages/MessageManager.h"
 #include "framework/storage/FileErrorCodes.h"
 
@@ -181,7 +182,8 @@ FormOutcome FormController::remove() {
 
 FormOutcome FormController::close() {
     const bool editing = m_request == Request::Insert || m_request == Request::Change;
-    if (editing && m_actions.cancel != CancelDiscard && changed()) {
+    // At the end of the session nobody can answer: the unsaved input is discarded.
+    if (editing && m_actions.cancel != CancelDiscard && changed() && !sessionEnding()) {
         const bool saves = (m_actions.cancel & CancelSaves) != 0;
         const bool asks = (m_actions.cancel & CancelAsks) != 0;
         if (saves && asks) {

@@ -51,8 +51,8 @@ class UserInterface {
 public:
     virtual ~UserInterface() = default;
 
-    // Shows the message and answers the button pressed (the default one when the box is
-    // closed without a choice).
+    // Shows the message and answers the button pressed. Escape or closing the box answers the
+    // offered button that changes nothing: Cancel, else No, else Abort, else OK.
     virtual Button message(const MessageRequest& request) = 0;
     // A path, or nothing when the person cancelled.
     virtual std::optional<std::string> chooseFile(const FileRequest& request) = 0;

@@ -68,17 +68,27 @@ Button fromQtButton(int button, Button fallback) {
     return fallback;
 }
 
+// The answer for Escape and the title-bar close: the offered button that changes nothing, so
+// that leaving a question never deletes, discards or retries. Only a box without any of these
+// falls back to its default button.
+Button harmlessAnswer(Buttons offered, Button defaultButton) {
+    for (Button safe : {ButtonCancel, ButtonNo, ButtonAbort, ButtonOk})
+        if ((offered & safe) != 0)
+            return safe;
+    return defaultButton;
+}
+
 } // namespace
 
 Button QtUserInterface::message(const MessageRequest& request) {
     QMessageBox box(toQtIcon(request.icon), q(request.title), q(request.text),
                     toQtButtons(request.buttons), m_parent);
     box.setDefaultButton(toQtButton(request.defaultButton));
-    // Closing the box with Escape or the title bar answers the default button, so that a
-    // question is never answered with a button it did not offer.
-    box.setEscapeButton(box.button(toQtButton(request.defaultButton)));
+    const Buttons offered = request.buttons == ButtonNone ? Buttons{ButtonOk} : request.buttons;
+    const Button harmless = harmlessAnswer(offered, request.defaultButton);
+    box.setEscapeButton(box.button(toQtButton(harmless)));
     const int pressed = box.exec();
-    return fromQtButton(pressed, request.defaultButton);
+    return fromQtButton(pressed, harmless);
 }
 
 std::optional<std::string> QtUserInterface::chooseFile(const FileRequest& request) {

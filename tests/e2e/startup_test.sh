@@ -37,6 +37,11 @@ start_and_check() {
     wait_for_window "$title"
     sleep 0.5
     import -window root "$build_dir/$shot" || true
+    # The program's own icon, at the sizes a desktop asks for, not the toolkit's default.
+    local window
+    window=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
+    xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" ||
+        { echo "$title carries no icon of its own"; exit 1; }
     kill -TERM "${pids[-1]}"
     local code=0
     wait "${pids[-1]}" || code=$?

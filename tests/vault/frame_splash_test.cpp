@@ -5,10 +5,14 @@
 #include "vault/frame/SplashWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -122,6 +126,65 @@ TEST_F(FrameSplash, ClosesWithTheMainWindow) {
     frame->show();
     frame->close();
     EXPECT_EQ(splashWindows(), 0);
+}
+
+// Any dialog that opens while the splash is up (Select User, the security check, a wizard, a
+// message) closes it: the splash stays on top and would hide the dialog's buttons.
+struct DialogOpening {
+    const char* what;
+    bool owned; // a child of the main window, or a window of its own
+    bool messageBox;
+};
+
+const DialogOpening kDialogOpenings[] = {
+    {"a dialog of the main window", true, false},
+    {"a dialog of its own", false, false},
+    {"a message box", false, true},
+};
+
+class FrameSplashDialog : public FrameSplash,
+                          public ::testing::WithParamInterface<DialogOpening> {};
+
+TEST_P(FrameSplashDialog, ClosesIt) {
+    const DialogOpening& c = GetParam();
+    frame->show();
+    ASSERT_EQ(splashWindows(), 1);
+    int splashesWhileOpen = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        splashesWhileOpen = splashWindows();
+        dialog->close();
+    });
+    if (c.messageBox) {
+        QMessageBox box(QMessageBox::Question, "Confirm", "Go on?",
+                        QMessageBox::Yes | QMessageBox::No, nullptr);
+        box.exec();
+    } else {
+        QDialog dialog(c.owned ? frame.get() : nullptr);
+        dialog.setWindowTitle("Select User");
+        dialog.exec();
+    }
+    EXPECT_EQ(splashesWhileOpen, 0) << c.what;
+    EXPECT_EQ(frame->splash(), nullptr) << "the frame forgets it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, FrameSplashDialog, ::testing::ValuesIn(kDialogOpenings),
+                         [](const auto& tested) {
+                             std::string name = tested.param.what;
+                             for (char& ch : name)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST_F(FrameSplash, AToolTipOrMenuLeavesItOpen) {
+    frame->show();
+    QWidget popup(nullptr, Qt::Popup);
+    popup.show();
+    QApplication::processEvents();
+    EXPECT_EQ(splashWindows(), 1);
+    popup.close();
 }
 
 } // namespace

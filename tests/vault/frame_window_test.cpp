@@ -29,10 +29,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <cctype>
 #include <fstream>
+#include <set>
 
 namespace vn {
 namespace {
@@ -224,6 +227,79 @@ TEST_F(OptionsWindowTest, CancelWritesNothingAndTheLowSendIntervalIsRaisedOnOpen
     options->findChild<QSpinBox*>("VN_CI")->setValue(99);
     QTest::mouseClick(options->findChild<QPushButton*>("cancel"), Qt::LeftButton);
     EXPECT_EQ(store->readNumber("VN_CI"), 0);
+}
+
+// The window's keys as in a dialog: Return or Enter is OK wherever the focus is (a focused
+// button presses itself), Escape is Cancel.
+struct OptionsKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* focus; // object name of the control holding the focus
+    bool saves;
+};
+
+const OptionsKey kOptionsKeys[] = {
+    {"Return in a number box", Qt::Key_Return, Qt::NoModifier, "VN_CI", true},
+    {"Enter in the date format", Qt::Key_Enter, Qt::KeypadModifier, "DateFormat", true},
+    {"Return on a check box", Qt::Key_Return, Qt::NoModifier, "VN_MA", true},
+    {"Return on Cancel", Qt::Key_Return, Qt::NoModifier, "cancel", false},
+    {"Escape in a number box", Qt::Key_Escape, Qt::NoModifier, "VN_CI", false},
+    {"Escape on OK", Qt::Key_Escape, Qt::NoModifier, "ok", false},
+};
+
+class OptionsKeys : public OptionsWindowTest, public ::testing::WithParamInterface<OptionsKey> {};
+
+TEST_P(OptionsKeys, WorkAsInADialog) {
+    const OptionsKey& c = GetParam();
+    OptionsWindow* options = openOptions();
+    ASSERT_NE(options, nullptr);
+    options->findChild<QSpinBox*>("VN_CI")->setValue(17);
+    auto* focus = options->findChild<QWidget*>(c.focus);
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus();
+    QTest::keyClick(focus, c.key, c.modifiers);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->findChild<OptionsWindow*>(), nullptr) << "the window closed";
+    EXPECT_EQ(store->readNumber("VN_CI"), c.saves ? 17 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OptionsKeys, ::testing::ValuesIn(kOptionsKeys),
+                         [](const auto& tested) {
+                             std::string name = tested.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// Tiling arranges the child windows inside the main window; it never makes the main window
+// bigger, so the size saved on closing still fits the screen.
+TEST_F(FrameWindowTest, TileKeepsTheMainWindowOnTheScreen) {
+    MainFrame& f = open();
+    const QRect screen = f.screen()->availableGeometry();
+    f.resize(screen.width() / 2, screen.height() / 2);
+    QCoreApplication::processEvents();
+    const QSize before = f.size();
+    child<QAction>("Options")->trigger();
+    child<QAction>("About")->trigger();
+    ASSERT_GE(f.findChildren<QMdiSubWindow*>().size(), 2);
+    child<QAction>("Tile")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.size(), before);
+    EXPECT_LE(f.frameGeometry().width(), screen.width());
+    EXPECT_LE(f.frameGeometry().height(), screen.height());
+    // Every child window starts inside the area, each in its own place.
+    const QRect area = f.documentArea()->viewport()->rect();
+    std::set<std::pair<int, int>> corners;
+    for (QMdiSubWindow* window : f.documentArea()->subWindowList()) {
+        EXPECT_TRUE(area.contains(window->geometry().topLeft()));
+        corners.insert({window->x(), window->y()});
+    }
+    EXPECT_EQ(corners.size(), f.documentArea()->subWindowList().size());
+    f.close();
+    const std::string width = state->positions.value("Main", "Width");
+    EXPECT_EQ(width, std::to_string(before.width()));
 }
 
 } // namespace

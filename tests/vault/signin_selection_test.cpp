@@ -167,6 +167,33 @@ TEST_F(SignIn, WrongPasswordClearsTheBufferAndKeepsTheListOpen) {
     EXPECT_EQ(dialog.selected().password.str(), "Jjh Tuathvwq");
 }
 
+// Return on the list and a double click each choose once: one Security Check per try.
+TEST_F(SignIn, ReturnOnAUserAsksForThePasswordOnce) {
+    addUser("Zed");
+    addUser("Ann", "Open Sesame");
+    UserSelection selection(users(), ui, prompt);
+    SelectUserDialog dialog(selection, places);
+    ASSERT_TRUE(dialog.start());
+    dialog.show();
+    dialog.list()->setFocus();
+    for (const char* typed : {"wrong", ""}) {
+        const int before = prompt.asked();
+        if (*typed != '\0')
+            prompt.answer(typed);
+        else
+            prompt.answer(std::nullopt); // Escape on the Security Check
+        QTest::keyClick(dialog.list(), Qt::Key_Return);
+        EXPECT_EQ(prompt.asked(), before + 1) << "after " << (*typed ? typed : "Escape");
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    const int before = prompt.asked();
+    prompt.answer("Open Sesame");
+    QTest::keyClick(dialog.list(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(prompt.asked(), before + 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selected().name, "Ann");
+}
+
 TEST_F(SignIn, CancelClearsTheBufferAndSavesThePlace) {
     addUser("Zed");
     addUser("Ann");

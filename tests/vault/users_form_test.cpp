@@ -8,6 +8,7 @@
 #include "vault/users/UserFormRules.h"
 #include "vault/users/UserMaintenance.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -342,6 +343,32 @@ TEST_F(UserForm, DeletingOneOfTwoThenTheLastIsRefused) {
     EXPECT_EQ(guard().remove("Ann"), Response::Cancelled);
     EXPECT_EQ(ui.last().title, "Cannot Delete");
     EXPECT_EQ(user_directory::namesInOrder(users()), std::vector<std::string>{"Ann"});
+}
+
+// Ctrl+Tab / Ctrl+Page Down and their reverses switch pages wherever the focus is.
+TEST_F(UserForm, PageKeysSwitchTabsFromTheEntries) {
+    UpdateUserDialog form(users(), ui, clock, Request::Insert);
+    ASSERT_TRUE(form.start());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.nameEdit()->setFocus();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(form.tabs()->currentIndex(), step.page) << QTest::toString(step.key);
+    }
+    QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
 }
 
 } // namespace

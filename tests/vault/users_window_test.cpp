@@ -138,5 +138,31 @@ TEST_F(UsersList, AddRunsTheRealFormAndListsTheNewUser) {
     EXPECT_TRUE(usersField("U_:NAME").empty()) << "the form leaves the Users buffer clear";
 }
 
+// After Change, the highlight is on the user just changed, under its new name.
+TEST_F(UsersList, TheChangedUserStaysHighlighted) {
+    addUser("Ann");
+    addUser("Cat");
+    addUser("Dan");
+    auto window = makeWindow(userFormProcedure(users(), ui, clock, prompt, nullptr));
+    auto renameTo = [](const char* name) {
+        QTimer::singleShot(0, [name] {
+            auto* form = qobject_cast<UpdateUserDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            form->nameEdit()->setText(name);
+            QTest::mouseClick(form->okButton(), Qt::LeftButton);
+        });
+    };
+    ASSERT_TRUE(window->selectName("Cat"));
+    renameTo("Zoe");
+    QTest::mouseClick(window->changeButton(), Qt::LeftButton);
+    EXPECT_EQ(listed(*window), (std::vector<std::string>{"Ann", "Dan", "Zoe"}));
+    EXPECT_EQ(window->currentName(), "Zoe");
+
+    ASSERT_TRUE(window->selectName("Dan"));
+    renameTo("Dan");
+    QTest::mouseClick(window->changeButton(), Qt::LeftButton);
+    EXPECT_EQ(window->currentName(), "Dan") << "unchanged name";
+}
+
 } // namespace
 } // namespace vn

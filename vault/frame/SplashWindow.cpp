@@ -2,6 +2,9 @@
 
 #include "vault/frame/FramePictures.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -37,6 +40,18 @@ SplashWindow::SplashWindow(QWidget* owner)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     adjustSize();
+    qApp->installEventFilter(this);
+}
+
+// Any dialog or modal window that is about to show closes the splash first.
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() &&
+            (qobject_cast<const QDialog*>(widget) != nullptr || widget->isModal()))
+            close();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SplashWindow::showOverOwner() {

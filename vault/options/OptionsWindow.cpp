@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -173,6 +174,24 @@ void OptionsWindow::accept() {
 
 void OptionsWindow::reject() {
     closeChildWindow(this);
+}
+
+void OptionsWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A button with the focus does its own work, as in any dialog; elsewhere Return is OK.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void OptionsWindow::chooseFont() {

@@ -23,6 +23,10 @@ public:
     void accept();
     void reject();
 
+protected:
+    // A child window, not a dialog: Return/Enter and Escape are given their dialog meaning here.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void chooseFont();
     void showSample();

@@ -1,5 +1,6 @@
 #include "vault/passwords/PasswordListModel.h"
 
+#include "framework/runtime/DayNumber.h"
 #include "framework/runtime/Picture.h"
 
 namespace vn {
@@ -79,6 +80,17 @@ QVariant PasswordListModel::headerData(int section, Qt::Orientation orientation,
         return {};
     }
     return QString::fromUtf8(kColumns[section].heading);
+}
+
+QStringList PasswordListModel::widestSamples(int column) {
+    QStringList samples;
+    if (column != ExpiryDate && column != LastChangeDate)
+        return samples;
+    // Day 28 exists in every month and has two wide digits; the year has four.
+    for (int month = 1; month <= 12; ++month)
+        samples << QString::fromStdString(
+            formatDate(kColumns[column].picture, dayNumber(2028, month, 28)));
+    return samples;
 }
 
 bool PasswordListModel::canFetchMore(const QModelIndex& parent) const {

@@ -33,6 +33,10 @@ public:
     // case), fetching as far as needed; nothing when there is none.
     std::optional<int> locate(QChar character);
 
+    // Texts as wide as the column's values can be: for a date column, one date of every month
+    // in its picture (month names differ in width); nothing for the text columns.
+    static QStringList widestSamples(int column);
+
     static constexpr int kBatch = 200;
 
 private:

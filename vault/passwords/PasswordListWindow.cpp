@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -51,6 +53,21 @@ constexpr int kMinimumHeightUnits = 200;
 
 // Column widths in dialog units.
 constexpr int kColumnUnits[] = {75, 74, 82, 81, 44, 45};
+
+// The width a cell of the view needs to show the text uncut, as the view itself measures it
+// (the item's margins and the grid line included).
+int itemWidth(const QTableView& view, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const int grid = view.showGrid() ? 1 : 0;
+    return view.style()
+               ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view)
+               .width() +
+           grid;
+}
 
 } // namespace
 
@@ -90,16 +107,17 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_list->horizontalHeader()->setStretchLastSection(false);
+    // The last column takes whatever width the others leave.
+    m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Dialog units are a quarter of the average character width; a heading is never cut.
-    const QFontMetrics metrics = m_list->fontMetrics();
+    // Dialog units are a quarter of the average character width; neither a heading nor a date
+    // is ever cut.
     for (int column = 0; column < PasswordListModel::ColumnCount; ++column) {
-        const QString heading =
-            m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        m_list->setColumnWidth(
-            column, std::max(dialogUnits(*m_list, kColumnUnits[column], 0).width(),
-                             metrics.horizontalAdvance(heading) + 2 * metrics.averageCharWidth()));
+        int width = std::max(dialogUnits(*m_list, kColumnUnits[column], 0).width(),
+                             m_list->horizontalHeader()->sectionSizeHint(column));
+        for (const QString& sample : PasswordListModel::widestSamples(column))
+            width = std::max(width, itemWidth(*m_list, sample));
+        m_list->setColumnWidth(column, width);
     }
     // Insert, Delete, Ctrl+Enter and a double click work only while the list holds rows.
     ListButtons present;
@@ -562,6 +580,12 @@ bool PasswordListWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
         const bool alt = key->modifiers().testFlag(Qt::AltModifier);
+        // Home and End, with or without Ctrl, reach the ends of the whole list, not just of the
+        // rows read so far (the view alone would also take End to the last column).
+        if (!alt && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            navigate(key->key() == Qt::Key_Home ? RecordMove::FirstPage : RecordMove::LastPage);
+            return true;
+        }
         // The step locator: a typed character moves to the first row that begins with it.
         const QString text = key->text();
         if (!ctrl && !alt && text.size() == 1 && text.front().isPrint() &&

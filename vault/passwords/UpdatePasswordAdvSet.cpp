@@ -66,6 +66,11 @@ UpdatePasswordAdvSet::UpdatePasswordAdvSet(RecordBuffer& entry, PasswordFormVari
     layout->addLayout(buttons);
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    // The Close button was made first: Tab goes through the window top to bottom.
+    if (m_directSend != nullptr)
+        setTabOrder(m_contents, m_directSend);
+    setTabOrder(m_directSend != nullptr ? static_cast<QWidget*>(m_directSend) : m_contents,
+                m_close);
 
     setMinimumSize(dialogUnits(*this, kMinimumWidthUnits, kMinimumHeightUnits));
 }

@@ -85,7 +85,9 @@ UpdatePasswordsDialog::UpdatePasswordsDialog(PasswordFormServices services, Requ
     buttons->insertWidget(0, m_lastChanged);
     layout->addLayout(buttons);
 
-    setMinimumSize(dialogUnits(*this, kMinimumWidthUnits, kMinimumHeightUnits));
+    // Never smaller than the controls need: the Paste and Copy buttons keep their text.
+    setMinimumSize(dialogUnits(*this, kMinimumWidthUnits, kMinimumHeightUnits)
+                       .expandedTo(layout->minimumSize()));
 
     // Leaving one of the clipboard fields with Tab goes straight to the next field.
     if (m_services.settings.skipCopyPaste) {
@@ -305,9 +307,10 @@ void UpdatePasswordsDialog::changeEvent(QEvent* event) {
 }
 
 void UpdatePasswordsDialog::acceptWindowTitle() {
-    // Only when the person moves on inside the form: not on the way to Cancel, and not when
-    // another window takes the focus.
-    if (!isActiveWindow() || QApplication::focusWidget() == m_cancel) {
+    // Only when the person moves on inside the form: not on the way to Cancel or to the Monitor
+    // box (the way to untick it), and not when another window takes the focus.
+    const QWidget* next = QApplication::focusWidget();
+    if (!isActiveWindow() || next == m_cancel || next == m_monitor) {
         return;
     }
     collect();

@@ -38,7 +38,9 @@ SelectUserDialog::SelectUserDialog(UserSelection& selection, IniFile& places, QW
 
     connect(m_select, &QPushButton::clicked, this, &SelectUserDialog::choose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_list, &QTreeWidget::itemActivated, this, [this] { choose(); });
+    // Return reaches the default button "&Select" by itself; the list's own activation on
+    // Return would choose a second time, so only a double click chooses from the list.
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { choose(); });
 }
 
 bool SelectUserDialog::start() {

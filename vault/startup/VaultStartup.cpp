@@ -12,6 +12,7 @@
 #include "framework/storage/SqlCipherDriver.h"
 #include "framework/ui/EventLoopClock.h"
 #include "framework/ui/LocaleFormats.h"
+#include "framework/ui/ProgramIcon.h"
 #include "framework/ui/QtClipboard.h"
 #include "framework/ui/QtShell.h"
 #include "framework/ui/QtUserInterface.h"
@@ -68,6 +69,7 @@ int runCommandLineSync(const StartupOptions& options, UserInterface& ui) {
 int runVaultProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnolt"));
+    useProgramIcon();
     QtUserInterface ui;
     if (!encryptedStorageAvailable(ui, kProgramTitle))
         return 1;
@@ -146,7 +148,12 @@ int runVaultProgram(int argc, char** argv) {
             QObject::connect(users, &QObject::destroyed, &frame,
                              [&frame] { frame.refreshUserButtons(); });
     });
-    SessionEndWatcher sessionEnd([&frame] { frame.close(); });
+    // Once every dialog is closed: the windows close in order; should one still refuse, the
+    // event loop ends anyway and the windows are taken down with the frame below.
+    SessionEndWatcher sessionEnd([&frame] {
+        if (!frame.close())
+            QApplication::exit(0);
+    });
     frame.show();
     const int code = QApplication::exec();
 

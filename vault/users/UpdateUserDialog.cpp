@@ -3,6 +3,7 @@
 #include "framework/files/FileManager.h"
 #include "framework/seams/Clock.h"
 #include "framework/ui/DialogButtons.h"
+#include "framework/ui/TabSwitchKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +118,7 @@ UpdateUserDialog::UpdateUserDialog(FileManager& users, UserInterface& ui, Clock&
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
     setMinimumWidth(420);
+    addTabSwitchKeys(m_tabs);
 
     connect(m_ok, &QPushButton::clicked, this, &UpdateUserDialog::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &UpdateUserDialog::reject);

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace vn {
 namespace {
@@ -188,8 +190,20 @@ void UsersWindow::run(ListCommand command) {
     if (*request != Request::Insert && name.empty()) {
         return;
     }
+    const bool change = *request == Request::Change;
+    const std::vector<std::string> before =
+        change ? user_directory::namesInOrder(m_users) : std::vector<std::string>();
     m_form(*request, name);
     reload();
+    // A renamed user is listed under a name that was not there before: the highlight follows.
+    if (change) {
+        for (const std::string& listed : user_directory::namesInOrder(m_users)) {
+            if (std::find(before.begin(), before.end(), listed) == before.end()) {
+                selectName(listed);
+                break;
+            }
+        }
+    }
     m_list->setFocus();
 }
 

@@ -151,7 +151,8 @@ TEST_F(FormOpen, MonitorNeedsAWindowTitle) {
     title->setFocus();
     ui.clearShown();
 
-    QTest::keyClick(title, Qt::Key_Tab);
+    // Leaving it for the field before (Tab to the Monitor box is the way out and does not ask).
+    QTest::keyClick(title, Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(shownText(ui.last()), "Information Required: If you check the Monitor checkbox, "
                                     "you must enter a Window Title.");

@@ -37,6 +37,14 @@ long SystemClock::timeOfDay() const {
     return joinTime(now.tm.tm_hour, now.tm.tm_min, now.tm.tm_sec, static_cast<int>(now.hundredths));
 }
 
+Moment SystemClock::now() const {
+    // One reading, so that a call at midnight never pairs the old day with the new time.
+    const LocalNow now = localNow();
+    return momentOf(
+        dayNumber(now.tm.tm_year + 1900, now.tm.tm_mon + 1, now.tm.tm_mday),
+        joinTime(now.tm.tm_hour, now.tm.tm_min, now.tm.tm_sec, static_cast<int>(now.hundredths)));
+}
+
 void SystemClock::wait(long hundredths) {
     if (hundredths > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(hundredths * 10));

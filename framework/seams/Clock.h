@@ -1,6 +1,18 @@
 #pragma once
 
+#include "framework/runtime/DayNumber.h"
+
+#include <cstdint>
+
 namespace vn {
+
+// A date and time in one number: hundredths of a second since the start of day 0. Unlike a
+// time of day it keeps counting past midnight, so "later" stays later across days.
+using Moment = std::int64_t;
+
+constexpr Moment momentOf(long day, long timeOfDay) {
+    return static_cast<Moment>(day) * kHundredthsPerDay + timeOfDay;
+}
 
 // Today and now, behind an interface so that tests can cross midnight at will.
 class Clock {
@@ -8,6 +20,8 @@ public:
     virtual ~Clock() = default;
     virtual long today() const = 0;     // day number
     virtual long timeOfDay() const = 0; // hundredths of a second since midnight
+    // Today and the time of day as one moment, both read at the same instant.
+    virtual Moment now() const { return momentOf(today(), timeOfDay()); }
     // Lets the given hundredths of a second pass. The Qt clock keeps the event loop running.
     virtual void wait(long hundredths) = 0;
 };
@@ -17,6 +31,7 @@ class SystemClock : public Clock {
 public:
     long today() const override;
     long timeOfDay() const override;
+    Moment now() const override;
     void wait(long hundredths) override;
 };
 

@@ -1,6 +1,13 @@
 #include "framework/seams/Shell.h"
 
+#include <filesystem>
+
 namespace vn {
+
+bool Shell::openFile(const std::string& path, std::function<void()>) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(path, error) && openDocument(path);
+}
 
 std::vector<std::string> splitCommandLine(const std::string& commandLine) {
     std::vector<std::string> words;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
     virtual ProgramResult run(const std::string& commandLine, bool waitForExit) = 0;
     // Opens a URL or a document with the desktop's handler for it.
     virtual bool openDocument(const std::string& urlOrPath) = 0;
+    // Hands a local file to the desktop's opener without waiting for it (an opener may run as
+    // long as the program it opens, or hang). False at once when the file is not there or the
+    // opener cannot be started; when the opener reports soon after that it could not open the
+    // file, `failed` runs later on this thread. The plain form checks the file and hands it
+    // to openDocument().
+    virtual bool openFile(const std::string& path, std::function<void()> failed);
 };
 
 // Splits a command line into words: blanks separate, double quotes group (and are removed),

@@ -1,5 +1,7 @@
 #include "framework/ui/QtShell.h"
 
+#include "framework/ui/OpenerWatch.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -7,6 +9,13 @@
 #include <QUrl>
 
 namespace vn {
+
+QtShell::QtShell() : QtShell(Opener{}) {}
+
+QtShell::QtShell(Opener opener)
+    : m_opener(std::move(opener)), m_watches(std::make_unique<QObject>()) {}
+
+QtShell::~QtShell() = default;
 
 ProgramResult QtShell::run(const std::string& commandLine, bool waitForExit) {
     ProgramResult result;
@@ -50,6 +59,16 @@ bool QtShell::openDocument(const std::string& urlOrPath) {
     if (!url.isValid())
         return false;
     return QDesktopServices::openUrl(url);
+}
+
+bool QtShell::openFile(const std::string& path, std::function<void()> failed) {
+    const QString text = QString::fromStdString(path);
+    const QFileInfo file(text);
+    if (text.trimmed().isEmpty() || !file.exists())
+        return false;
+    return OpenerWatch::start(m_watches.get(), QString::fromStdString(m_opener.program),
+                              file.absoluteFilePath(), m_opener.watchMilliseconds,
+                              std::move(failed)) != nullptr;
 }
 
 } // namespace vn

@@ -4,6 +4,7 @@
 #include "send/desktop/SecretWipe.h"
 #include "send/desktop/VirtualKeys.h"
 #include "send/desktop/WindowMatching.h"
+#include "send/language/TokenEvaluation.h"
 
 #include <algorithm>
 #include <vector>
@@ -173,7 +174,9 @@ void KeystrokeSender::pressKey(KeyCode code) {
 
 void KeystrokeSender::wait(long hundredths) {
     m_desktop.flush();
-    m_clock.wait(hundredths);
+    // Input to this program is held back while a send waits: never longer than a wait token
+    // may ask for, whatever a setting or a plan says.
+    m_clock.wait(std::clamp(hundredths, 0L, kLongestWaitHundredths));
 }
 
 } // namespace vn

@@ -71,7 +71,7 @@ TokenValue evaluateToken(std::string_view token) {
         const long hundredths = equals == std::string::npos
                                     ? kDefaultWaitHundredths
                                     : leadingNumber(std::string_view(rest).substr(equals + 1));
-        return TokenValue{0, true, hundredths};
+        return TokenValue{0, true, std::min(hundredths, kLongestWaitHundredths)};
     }
 
     const std::string name = upperAscii(withoutTrailingBlanks(rest));

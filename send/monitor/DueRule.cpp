@@ -1,16 +1,16 @@
 #include "send/monitor/DueRule.h"
 
-#include "framework/runtime/DayNumber.h"
+#include <algorithm>
 
 namespace vn {
-namespace {
-constexpr long kLastHourStarts = 8280000; // 23:00
-}
 
-bool isDue(long dontCheckBefore, long now) {
-    if (dontCheckBefore <= kHundredthsPerDay)
-        return now >= dontCheckBefore;
-    return now > dontCheckBefore - kHundredthsPerDay && now <= kLastHourStarts;
+long retryDelay(int failedSends) {
+    if (failedSends <= 0)
+        return 0;
+    long delay = kFirstRetryDelay;
+    for (int i = 1; i < failedSends && delay < kLongestRetryDelay; ++i)
+        delay *= 2;
+    return std::min(delay, kLongestRetryDelay);
 }
 
 } // namespace vn

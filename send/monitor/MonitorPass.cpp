@@ -33,13 +33,21 @@ void MonitorPass::letEventsRun() {
         m_services.letEventsRun();
 }
 
-void MonitorPass::run(bool monitorOn, bool sendNow) {
+bool MonitorPass::run(bool monitorOn, bool sendNow) {
+    if (m_running)
+        return false;
     if (m_queue.empty() || (!monitorOn && !sendNow))
-        return;
+        return true;
+    m_running = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{m_running};
     m_services.port.forgetWindows();
     onDemandSweep(monitorOn, sendNow);
     if (!m_queue.empty())
         monitoredSweep(sendNow);
+    return true;
 }
 
 void MonitorPass::onDemandSweep(bool monitorOn, bool& sendNow) {
@@ -56,7 +64,7 @@ void MonitorPass::onDemandSweep(bool monitorOn, bool& sendNow) {
             letEventsRun();
             continue;
         }
-        if (!isDue(entry->dontCheckBefore, m_services.clock.timeOfDay())) {
+        if (!isDue(entry->dontCheckBefore, m_services.clock.now())) {
             letEventsRun();
             continue;
         }
@@ -87,7 +95,7 @@ void MonitorPass::monitoredSweep(bool& sendNow) {
         std::optional<SendQueueEntry> entry = m_queue.get(id);
         if (!entry)
             continue;
-        if (!isDue(entry->dontCheckBefore, m_services.clock.timeOfDay())) {
+        if (!isDue(entry->dontCheckBefore, m_services.clock.now())) {
             letEventsRun();
             continue;
         }
@@ -105,13 +113,12 @@ void MonitorPass::monitoredSweep(bool& sendNow) {
             sendEntry(id, std::move(*entry), target, sendNow);
             continue;
         }
-        // Give the window time to settle, then send only if it is still the first match.
-        const long end = m_services.clock.timeOfDay() + entry->secondsToWait * 100;
-        if (end <= kHundredthsPerDay) {
-            const long now = m_services.clock.timeOfDay();
-            if (end > now)
-                m_services.clock.wait(end - now);
-        }
+        // Give the window time to settle, then send only if it is still the first match. The
+        // end is a whole moment, so a wait across midnight is waited like any other.
+        const Moment end = m_services.clock.now() + static_cast<Moment>(entry->secondsToWait) * 100;
+        for (Moment now = m_services.clock.now(); now < end; now = m_services.clock.now())
+            m_services.clock.wait(
+                static_cast<long>(std::min<Moment>(end - now, kHundredthsPerDay)));
         m_services.port.forgetWindows();
         if (m_services.port.findWindow(entry->windowTitle, {}) == target)
             sendEntry(id, std::move(*entry), target, sendNow);
@@ -122,6 +129,9 @@ void MonitorPass::monitoredSweep(bool& sendNow) {
 
 void MonitorPass::sendEntry(SendQueue::Id id, SendQueueEntry entry, WindowHandle target,
                             bool& sendNow) {
+    // Gone (unloaded, emptied) while its window was looked for, or being typed already.
+    if (!m_queue.claim(id))
+        return;
     const SendOutcome outcome =
         m_services.port.send(target, entry.pushText.str(), entry.directSend);
     m_services.port.forgetWindows();
@@ -131,12 +141,19 @@ void MonitorPass::sendEntry(SendQueue::Id id, SendQueueEntry entry, WindowHandle
         m_services.ui.message({outcome.sent ? "Send Incomplete" : "Cannot Send", outcome.message,
                                Icon::Exclamation, ButtonOk, ButtonOk});
     }
-    if (!outcome.sent && !entry.immediate)
-        return; // not typed: the entry stays due and is tried on the next pass
+    if (!outcome.sent && !entry.immediate) {
+        // Not typed (the window would not take the focus): tried again later, after a rest
+        // that grows with each failure so that the window is not raised on every tick.
+        ++entry.failedSends;
+        entry.dontCheckBefore = m_services.clock.now() + retryDelay(entry.failedSends);
+        m_queue.put(id, std::move(entry));
+        return;
+    }
     if (entry.interval == 0 || entry.immediate) {
         m_queue.remove(id);
     } else {
-        entry.dontCheckBefore = m_services.clock.timeOfDay() + kReArmMargin + entry.interval;
+        entry.failedSends = 0;
+        entry.dontCheckBefore = m_services.clock.now() + kReArmMargin + entry.interval;
         m_queue.put(id, std::move(entry));
     }
     if (m_queue.empty())

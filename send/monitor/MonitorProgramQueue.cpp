@@ -15,13 +15,12 @@ void MonitorProgramQueue::reload(const std::string& user) {
     m_entries.forEachMonitored(user, [this, &user](const MonitoredEntrySource::Loaded& loaded) {
         SendSource source = loaded.source;
         source.user = user;
-        m_queue.add(
-            monitoredEntry(source, m_services.clock.timeOfDay(), QueueOwner::MonitorProgram));
+        m_queue.add(monitoredEntry(source, m_services.clock.now(), QueueOwner::MonitorProgram));
     });
 }
 
 void MonitorProgramQueue::queueOnDemand(const SendSource& source) {
-    m_queue.add(onDemandEntry(source, m_services.clock.timeOfDay(), QueueOwner::MonitorProgram));
+    m_queue.add(onDemandEntry(source, m_services.clock.now(), QueueOwner::MonitorProgram));
 }
 
 void MonitorProgramQueue::onTimerTick() {

@@ -1,6 +1,5 @@
 #include "send/monitor/QueueEntries.h"
 
-#include "framework/runtime/DayNumber.h"
 #include "framework/runtime/Utf8.h"
 
 namespace vn {
@@ -10,29 +9,27 @@ constexpr std::size_t kTitleWidth = 255;
 constexpr std::size_t kContentsWidth = 40;
 constexpr std::size_t kUserWidth = 128;
 
-SendQueueEntry commonEntry(const SendSource& source, long now) {
+SendQueueEntry commonEntry(const SendSource& source, Moment now) {
     SendQueueEntry entry;
     entry.windowTitle = trimRight(cutToWidth(source.windowTitle, kTitleWidth));
     entry.windowContents = trimRight(cutToWidth(source.windowContents, kContentsWidth));
     entry.pushText = SecretText(expandMacros(source.sendText, source.fields));
-    entry.dontCheckBefore = now + source.secondsToWait * 100;
+    entry.dontCheckBefore = now + static_cast<Moment>(source.secondsToWait) * 100;
     entry.directSend = source.directSend;
     return entry;
 }
 
 } // namespace
 
-SendQueueEntry onDemandEntry(const SendSource& source, long now, QueueOwner owner) {
+SendQueueEntry onDemandEntry(const SendSource& source, Moment now, QueueOwner) {
     SendQueueEntry entry = commonEntry(source, now);
-    if (owner == QueueOwner::Vault && entry.dontCheckBefore > kHundredthsPerDay)
-        entry.dontCheckBefore -= kHundredthsPerDay;
     entry.interval = 0;
     entry.immediate = true;
     entry.secondsToWait = 0;
     return entry;
 }
 
-SendQueueEntry monitoredEntry(const SendSource& source, long now, QueueOwner owner) {
+SendQueueEntry monitoredEntry(const SendSource& source, Moment now, QueueOwner owner) {
     SendQueueEntry entry = commonEntry(source, now);
     entry.user = trimRight(cutToWidth(source.user, kUserWidth));
     entry.interval = source.doNotRepeatSeconds * 100;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/seams/Clock.h"
 #include "send/monitor/SendQueueEntry.h"
 #include "send/monitor/SendSource.h"
 
@@ -9,11 +10,10 @@ namespace vn {
 // also waits the entry's seconds between finding its window and sending.
 enum class QueueOwner { Vault, MonitorProgram };
 
-// An on-demand send of the entry, due after its seconds to wait. In the vault a due time that
-// passes midnight is wrapped into the new day.
-SendQueueEntry onDemandEntry(const SendSource& source, long now, QueueOwner owner);
+// An on-demand send of the entry, due its seconds to wait after `now` (also across midnight).
+SendQueueEntry onDemandEntry(const SendSource& source, Moment now, QueueOwner owner);
 // A monitored entry: first examined after its seconds to wait, then re-armed after each send
 // by its do-not-repeat interval.
-SendQueueEntry monitoredEntry(const SendSource& source, long now, QueueOwner owner);
+SendQueueEntry monitoredEntry(const SendSource& source, Moment now, QueueOwner owner);
 
 } // namespace vn

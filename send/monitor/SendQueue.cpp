@@ -10,7 +10,7 @@ SendQueue::Id SendQueue::add(SendQueueEntry entry) {
     const auto at = std::upper_bound(
         m_slots.begin(), m_slots.end(), entry.windowTitle,
         [](const std::string& title, const Slot& slot) { return title < slot.entry.windowTitle; });
-    m_slots.insert(at, Slot{id, std::move(entry)});
+    m_slots.insert(at, Slot{id, std::move(entry), false});
     return id;
 }
 
@@ -31,9 +31,24 @@ std::vector<SendQueue::Slot>::iterator SendQueue::find(Id id) {
 std::optional<SendQueueEntry> SendQueue::get(Id id) const {
     std::lock_guard guard(m_lock);
     for (const Slot& slot : m_slots)
-        if (slot.id == id)
+        if (slot.id == id && !slot.claimed)
             return slot.entry;
     return std::nullopt;
+}
+
+bool SendQueue::claim(Id id) {
+    std::lock_guard guard(m_lock);
+    auto it = find(id);
+    if (it == m_slots.end() || it->claimed)
+        return false;
+    it->claimed = true;
+    return true;
+}
+
+void SendQueue::release(Id id) {
+    std::lock_guard guard(m_lock);
+    if (auto it = find(id); it != m_slots.end())
+        it->claimed = false;
 }
 
 bool SendQueue::put(Id id, SendQueueEntry entry) {
@@ -43,6 +58,7 @@ bool SendQueue::put(Id id, SendQueueEntry entry) {
         return false;
     const bool sameTitle = it->entry.windowTitle == entry.windowTitle;
     it->entry = std::move(entry);
+    it->claimed = false;
     if (!sameTitle) {
         Slot moved = std::move(*it);
         m_slots.erase(it);
@@ -72,6 +88,11 @@ void SendQueue::clear() {
 void SendQueue::removeUser(const std::string& user) {
     std::lock_guard guard(m_lock);
     std::erase_if(m_slots, [&user](const Slot& slot) { return slot.entry.user == user; });
+}
+
+void SendQueue::removeMonitored() {
+    std::lock_guard guard(m_lock);
+    std::erase_if(m_slots, [](const Slot& slot) { return !slot.entry.immediate; });
 }
 
 std::size_t SendQueue::size() const {

@@ -26,12 +26,19 @@ public:
     // Inserted after the entries with the same title.
     Id add(SendQueueEntry entry);
     std::vector<Id> idsInOrder() const;
+    // Nothing for an entry that has left the queue or is being typed (claimed).
     std::optional<SendQueueEntry> get(Id id) const;
+    // Marks the entry as being typed, so that nothing else sends it meanwhile; false when it
+    // has left the queue or is claimed already. put() and release() end the claim.
+    bool claim(Id id);
+    void release(Id id);
     // False when the entry has left the queue meanwhile.
     bool put(Id id, SendQueueEntry entry);
     bool remove(Id id);
     void clear();
     void removeUser(const std::string& user);
+    // Drops the monitored entries and keeps the on-demand sends, which belong to no list.
+    void removeMonitored();
     std::size_t size() const;
     bool empty() const { return size() == 0; }
     std::vector<SendQueueEntry> entries() const;
@@ -40,6 +47,7 @@ private:
     struct Slot {
         Id id;
         SendQueueEntry entry;
+        bool claimed = false;
     };
     std::vector<Slot>::iterator find(Id id);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/runtime/SecureWipe.h"
+#include "framework/seams/Clock.h"
 
 #include <string>
 
@@ -11,12 +12,13 @@ struct SendQueueEntry {
     std::string windowTitle;    // pattern, up to 255; blank = the window that has the focus
     std::string windowContents; // up to 40
     SecretText pushText;        // expanded send text, up to 255; holds the password
-    long dontCheckBefore = 0;   // due time; above one day = that time after the coming midnight
+    Moment dontCheckBefore = 0; // due date and time: not examined before it
     long interval = 0;          // do-not-repeat interval in hundredths; 0 = send once
     bool immediate = false;     // an on-demand send
     bool directSend = false;
     std::string user;
     long secondsToWait = 0; // between finding the window and sending
+    int failedSends = 0;    // monitored entry: sends in a row that found no focus (back-off)
 
     bool operator==(const SendQueueEntry&) const = default;
 };

@@ -19,7 +19,7 @@ VaultMonitor::VaultMonitor(MonitorPass::Services services, VaultNotices& notices
       m_monitorOn(monitorAtStart) {}
 
 void VaultMonitor::queueOnDemand(const SendSource& source) {
-    SendQueueEntry entry = onDemandEntry(source, m_services.clock.timeOfDay(), QueueOwner::Vault);
+    SendQueueEntry entry = onDemandEntry(source, m_services.clock.now(), QueueOwner::Vault);
     if (!m_monitorOn)
         m_notices.postSendNow();
     m_notices.postMinimiseForSend();
@@ -42,14 +42,29 @@ void VaultMonitor::monitoredEntrySaved(const std::string& user) {
 }
 
 void VaultMonitor::onTimerTick() {
+    // A tick during a pass (its waits let the timer run) is covered by that pass.
+    if (m_pass.running())
+        return;
     if (!m_queue.empty() && (m_monitorOn || m_sendNow))
-        m_pass.run(m_monitorOn, m_sendNow);
+        runPasses(m_sendNow);
 }
 
 void VaultMonitor::onSendNowNotice() {
     // Once set, the flag stays: later ticks keep delivering on-demand sends with the monitor off.
     m_sendNow = true;
-    m_pass.run(m_monitorOn, true);
+    if (m_pass.running()) {
+        m_sendNowPending = true; // served as soon as the pass under way has ended
+        return;
+    }
+    runPasses(true);
+}
+
+void VaultMonitor::runPasses(bool sendNow) {
+    m_pass.run(m_monitorOn, sendNow);
+    while (m_sendNowPending) {
+        m_sendNowPending = false;
+        m_pass.run(m_monitorOn, true);
+    }
 }
 
 void VaultMonitor::onEmptyQueueNotice() {
@@ -57,8 +72,10 @@ void VaultMonitor::onEmptyQueueNotice() {
 }
 
 void VaultMonitor::onRegisterChanged() {
+    // With no list open no monitored entry stays; an on-demand send belongs to no list and
+    // still goes out.
     if (m_register.empty()) {
-        m_queue.clear();
+        m_queue.removeMonitored();
         return;
     }
     for (const OpenListRegister::Entry& entry : m_register.entries()) {
@@ -79,7 +96,7 @@ void VaultMonitor::onRegisterChanged() {
         m_register.settle(entry.user, entry.status);
     }
     if (m_register.empty())
-        m_queue.clear();
+        m_queue.removeMonitored();
 }
 
 void VaultMonitor::loadUser(const std::string& user) {
@@ -91,7 +108,7 @@ void VaultMonitor::loadUser(const std::string& user) {
         }
         SendSource source = loaded.source;
         source.user = user;
-        m_queue.add(monitoredEntry(source, m_services.clock.timeOfDay(), QueueOwner::Vault));
+        m_queue.add(monitoredEntry(source, m_services.clock.now(), QueueOwner::Vault));
     });
 }
 

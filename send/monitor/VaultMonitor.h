@@ -58,6 +58,8 @@ public:
 
 private:
     void loadUser(const std::string& user);
+    // A pass, then the send-now notices that came in while it ran.
+    void runPasses(bool sendNow);
 
     std::mutex m_lock; // one lock for the queue and the register
     SendQueue m_queue{m_lock};
@@ -68,6 +70,7 @@ private:
     MonitoredEntrySource& m_entries;
     std::atomic<bool> m_monitorOn;
     bool m_sendNow = false;
+    bool m_sendNowPending = false;
 };
 
 // "Error decrypting for this service." and the cipher's error, as shown while loading.

@@ -83,15 +83,16 @@ TEST_P(WaitTokens, WaitWithoutPressingAnything) {
     EXPECT_TRUE(value.recognised());
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, WaitTokens,
-                         ::testing::Values(WaitCase{"WAIT", 50}, WaitCase{"WAIT=200", 200},
-                                           WaitCase{"wait=0", 0}, WaitCase{"Wait=12abc", 12},
-                                           WaitCase{"WAIT=abc", 0}, WaitCase{"WAIT=", 0},
-                                           WaitCase{"WAIT= 5", 0}, WaitCase{"WAIT==5", 0},
-                                           WaitCase{"WAIT=-5", 0}, WaitCase{"WAITING", 50},
-                                           WaitCase{"Waiter=7", 7}, WaitCase{"KEYWAIT=7", 7},
-                                           WaitCase{"^WAIT=30", 30}, WaitCase{"Ctrl-WAIT", 50},
-                                           WaitCase{"WAIT=99999999999999999999", 2147483647}));
+INSTANTIATE_TEST_SUITE_P(
+    Waits, WaitTokens,
+    ::testing::Values(WaitCase{"WAIT", 50}, WaitCase{"WAIT=200", 200}, WaitCase{"wait=0", 0},
+                      WaitCase{"Wait=12abc", 12}, WaitCase{"WAIT=abc", 0}, WaitCase{"WAIT=", 0},
+                      WaitCase{"WAIT= 5", 0}, WaitCase{"WAIT==5", 0}, WaitCase{"WAIT=-5", 0},
+                      WaitCase{"WAITING", 50}, WaitCase{"Waiter=7", 7}, WaitCase{"KEYWAIT=7", 7},
+                      WaitCase{"^WAIT=30", 30}, WaitCase{"Ctrl-WAIT", 50},
+                      WaitCase{"WAIT=6000", 6000}, WaitCase{"WAIT=6001", 6000},
+                      WaitCase{"WAIT=429496730", 6000}, WaitCase{"WAIT=99999999999", 6000},
+                      WaitCase{"WAIT=99999999999999999999", 6000}));
 
 TEST(TokenEvaluation, OnlyWaitsAreHandled) {
     EXPECT_FALSE(evaluateToken("TAB").isWait);

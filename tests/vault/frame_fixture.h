@@ -26,7 +26,9 @@ public:
 class NoShell : public Shell {
 public:
     ProgramResult run(const std::string&, bool) override { return {}; }
-    bool openDocument(const std::string&) override { return false; }
+    bool openDocument(const std::string&) override { return documentsOpen; }
+    // Like the desktop's opener, which accepts any text and fails only later.
+    bool documentsOpen = false;
 };
 
 // A vault database with its settings table open and loaded as at start-up.

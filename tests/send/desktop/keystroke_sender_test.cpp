@@ -2,6 +2,7 @@
 #include "send/desktop/FakeDesktop.h"
 #include "send/desktop/KeystrokeSender.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vn {
@@ -341,6 +342,22 @@ TEST_F(Sender, ReportsCharactersItCouldNotType) {
     EXPECT_EQ(report.skippedCharacters, 2u);
     EXPECT_NE(report.message.find("2 characters"), std::string::npos);
     EXPECT_EQ(received(target), "px");
+}
+
+TEST_F(Sender, NoWaitHoldsTheProgramLongerThanAMinute) {
+    // Through a wait token on either path, and through a pause from a huge setting.
+    sender.directSend(target, FocusMode::Give, "[WAIT=99999999999]");
+    sender.normalSend("[WAIT=429496730]", NormalPacing{7, 0});
+    sender.normalSend("a[TAB]b", NormalPacing{1, 999999999});
+    sender.wait(-5);
+    std::vector<std::uint64_t> waits;
+    for (const DesktopEvent& e : desktop.events())
+        if (e.kind == DesktopEvent::Kind::Wait)
+            waits.push_back(e.value);
+    ASSERT_FALSE(waits.empty());
+    EXPECT_EQ(*std::max_element(waits.begin(), waits.end()), 6000u);
+    EXPECT_EQ(std::count(waits.begin(), waits.end(), 6000u), 4) << log();
+    EXPECT_EQ(received(target), "a\tb");
 }
 
 TEST_F(Sender, WaitsCrossMidnightOnTheClock) {

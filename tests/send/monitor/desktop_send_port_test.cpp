@@ -2,8 +2,10 @@
 #include "MonitorFakes.h"
 #include "send/desktop/FakeDesktop.h"
 #include "send/monitor/DesktopSendPort.h"
+#include "send/monitor/DueRule.h"
 #include "send/monitor/VaultMonitor.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vn {
@@ -123,12 +125,70 @@ TEST(MonitorPassOutcome, AMonitoredEntryThatWasNotTypedStaysDueForTheNextPass) {
     port.nextOutcome = {false, "The window lost the focus."};
     monitor.onTimerTick();
     ASSERT_EQ(monitor.queue().size(), 1u);
-    EXPECT_EQ(monitor.queue().entries()[0].dontCheckBefore, at(10, 0)); // not re-armed
+    const long today = clock.today();
+    // Not re-armed by its interval: it only rests a moment before the next try.
+    EXPECT_EQ(monitor.queue().entries()[0].dontCheckBefore,
+              momentOf(today, at(10, 0)) + retryDelay(1));
     EXPECT_TRUE(ui.shown().empty()); // monitored entries stay quiet
     port.nextOutcome = {};
+    clock.set(today, at(10, 0, 2));
     monitor.onTimerTick();
     EXPECT_EQ(port.sent.size(), 2u);
-    EXPECT_EQ(monitor.queue().entries()[0].dontCheckBefore, at(10, 0) + 3050);
+    EXPECT_EQ(monitor.queue().entries()[0].dontCheckBefore, momentOf(today, at(10, 0, 2)) + 3050);
+}
+
+TEST_F(DesktopMonitorTest, AWindowThatNeverTakesTheFocusIsTriedLessAndLessOften) {
+    const WindowHandle stubborn = desktop.addWindow("Stubborn");
+    desktop.window(stubborn).acceptsFocus = false;
+    std::string name = "bob";
+    MonitoredEntrySource::Loaded loaded;
+    loaded.source.windowTitle = "Stubborn";
+    loaded.source.sendText = "[Name]";
+    loaded.source.doNotRepeatSeconds = 600;
+    loaded.source.fields.name = name;
+    entries.byUser["anne"].push_back(loaded);
+    monitor.listOpened("anne");
+    monitor.onRegisterChanged();
+
+    const auto activations = [this] {
+        return std::count_if(
+            desktop.events().begin(), desktop.events().end(),
+            [](const DesktopEvent& e) { return e.kind == DesktopEvent::Kind::Activate; });
+    };
+    // One tick a second, as the main window's timer does; note when a try was made.
+    const auto triesUntil = [&](long end) {
+        std::vector<long> tries;
+        while (clock.timeOfDay() <= end) {
+            const auto before = activations();
+            monitor.onTimerTick();
+            if (activations() != before)
+                tries.push_back((clock.timeOfDay() - at(10, 0)) / 100);
+            clock.advance(100);
+        }
+        return tries;
+    };
+    EXPECT_EQ(triesUntil(at(10, 2)), (std::vector<long>{0, 2, 6, 14, 30, 60, 90, 120}));
+    EXPECT_TRUE(desktop.window(stubborn).received.empty());
+    EXPECT_TRUE(ui.shown().empty());
+
+    // Once it takes the focus it is typed at the next try, and the rests start again from the
+    // shortest after a later failure.
+    desktop.window(stubborn).acceptsFocus = true;
+    EXPECT_EQ(triesUntil(at(10, 2, 30)), std::vector<long>{150});
+    EXPECT_EQ(desktop.window(stubborn).received, "bob");
+    ASSERT_EQ(monitor.queue().size(), 1u);
+    desktop.window(stubborn).acceptsFocus = false;
+    desktop.focus(0);                     // the person clicked elsewhere
+    clock.set(clock.today(), at(10, 15)); // its interval has passed
+    EXPECT_EQ(triesUntil(at(10, 15, 5)), (std::vector<long>{900, 902}));
+}
+
+TEST(RetryDelay, GrowsFromTwoSecondsToAHalfMinute) {
+    const std::pair<int, long> cases[] = {{0, 0},    {1, 200},   {2, 400},
+                                          {3, 800},  {4, 1600},  {5, 3000},
+                                          {6, 3000}, {40, 3000}, {1000000, 3000}};
+    for (const auto& [failures, delay] : cases)
+        EXPECT_EQ(retryDelay(failures), delay) << failures;
 }
 
 } // namespace

@@ -8,10 +8,12 @@ namespace {
 
 using testing_support::at;
 
+constexpr long kDay = 20000;
+
 struct DueCase {
     const char* what;
-    long dontCheckBefore;
-    long now;
+    Moment dontCheckBefore;
+    Moment now;
     bool due;
 };
 
@@ -24,22 +26,24 @@ TEST_P(DueRuleTable, Decides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DueRuleTable,
-    ::testing::Values(DueCase{"before the due time", at(10, 0), at(9, 59, 59, 99), false},
-                      DueCase{"at the due time", at(10, 0), at(10, 0), true},
-                      DueCase{"after the due time", at(10, 0), at(15, 0), true},
-                      DueCase{"due after midnight, still before midnight",
-                              kHundredthsPerDay + at(0, 1), at(23, 59), false},
-                      DueCase{"due after midnight, the last hour waits",
-                              kHundredthsPerDay + at(0, 1), at(23, 0, 0, 1), false},
-                      DueCase{"due after midnight, reached", kHundredthsPerDay + at(0, 1),
-                              at(0, 1, 0, 1), true},
-                      DueCase{"due after midnight, exactly at the wrapped time",
-                              kHundredthsPerDay + at(0, 1), at(0, 1), false},
-                      DueCase{"due after midnight, early evening of the next day",
-                              kHundredthsPerDay + at(0, 1), at(22, 0), true},
-                      DueCase{"more than a day ahead never falls due",
-                              2 * kHundredthsPerDay + at(0, 1), at(12, 0), false},
-                      DueCase{"a zero due time is always due", 0, at(0, 0), true}));
+    ::testing::Values(
+        DueCase{"before the due time", momentOf(kDay, at(10, 0)), momentOf(kDay, at(9, 59, 59, 99)),
+                false},
+        DueCase{"at the due time", momentOf(kDay, at(10, 0)), momentOf(kDay, at(10, 0)), true},
+        DueCase{"after the due time", momentOf(kDay, at(10, 0)), momentOf(kDay, at(15, 0)), true},
+        DueCase{"due after midnight, still before midnight", momentOf(kDay + 1, at(0, 1)),
+                momentOf(kDay, at(23, 59)), false},
+        DueCase{"due after midnight, morning of the day before",
+                momentOf(kDay + 1, at(0, 0, 0, 50)), momentOf(kDay, at(10, 0, 1)), false},
+        DueCase{"due after midnight, reached", momentOf(kDay + 1, at(0, 1)),
+                momentOf(kDay + 1, at(0, 1)), true},
+        DueCase{"due after midnight, the last hour of the next day", momentOf(kDay + 1, at(0, 1)),
+                momentOf(kDay + 1, at(23, 30)), true},
+        DueCase{"two days ahead, same time tomorrow", momentOf(kDay + 2, at(12, 0)),
+                momentOf(kDay + 1, at(12, 0)), false},
+        DueCase{"two days ahead, reached", momentOf(kDay + 2, at(12, 0)),
+                momentOf(kDay + 2, at(12, 0)), true},
+        DueCase{"a zero due time is always due", 0, momentOf(kDay, at(0, 0)), true}));
 
 } // namespace
 } // namespace vn

@@ -71,7 +71,7 @@ TEST_F(VaultMonitorTest, AnEntryWithAThirtySecondIntervalIsTypedAgainAfterThirty
     ASSERT_EQ(port.sent.size(), 1u);
     const long first = port.sent[0].at;
     ASSERT_EQ(monitor.queue().entries().size(), 1u);
-    EXPECT_EQ(monitor.queue().entries()[0].dontCheckBefore, first + 3050);
+    EXPECT_EQ(monitor.queue().entries()[0].dontCheckBefore, momentOf(clock.today(), first) + 3050);
     clock.set(clock.today(), first + 3049);
     monitor.onTimerTick();
     EXPECT_EQ(port.sent.size(), 1u);
@@ -81,8 +81,9 @@ TEST_F(VaultMonitorTest, AnEntryWithAThirtySecondIntervalIsTypedAgainAfterThirty
     EXPECT_EQ(port.sent[1].at - first, 3050);
 }
 
-TEST_F(VaultMonitorTest, OnDemandSendJustBeforeMidnightIsDueAtOnce) {
-    clock.set(clock.today(), at(23, 59, 58));
+TEST_F(VaultMonitorTest, OnDemandSendJustBeforeMidnightWaitsItsSecondsIntoTheNewDay) {
+    const long today = clock.today();
+    clock.set(today, at(23, 59, 58));
     port.windows.push_back({kMail, "Mail", "Inbox"});
     std::string name = "bob";
     SendSource source;
@@ -94,9 +95,77 @@ TEST_F(VaultMonitorTest, OnDemandSendJustBeforeMidnightIsDueAtOnce) {
     monitor.queueOnDemand(source);
     EXPECT_EQ(notices.posted, std::vector<std::string>{"minimise"}); // monitor is on
     monitor.onTimerTick();
+    clock.set(today + 1, at(0, 0, 2, 99));
+    monitor.onTimerTick();
+    EXPECT_TRUE(port.sent.empty()); // its program gets the five seconds it asked for
+    clock.set(today + 1, at(0, 0, 3));
+    monitor.onTimerTick();
     ASSERT_EQ(port.sent.size(), 1u);
     EXPECT_EQ(port.sent[0].text, "bob[Enter]");
     EXPECT_EQ(port.lastContents, "Inbox");
+    EXPECT_TRUE(monitor.queue().empty());
+}
+
+TEST_F(VaultMonitorTest, AnIntervalThatEndsAfterMidnightIsWaitedOutAcrossIt) {
+    struct Case {
+        const char* what;
+        long sentAt;
+        long intervalSeconds;
+    };
+    const Case cases[] = {
+        {"fourteen hours from ten in the morning", at(10, 0), 14 * 3600},
+        {"an hour from half past ten in the evening", at(22, 30), 3600},
+        {"two days", at(12, 0), 2 * 86400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long day = dayNumber(2026, 12, 13);
+        clock.set(day, c.sentAt);
+        port.sent.clear();
+        monitor.onEmptyQueueNotice();
+        entries.byUser.clear();
+        entries.addEntry("anne", "Bank", "daily", 0, c.intervalSeconds);
+        port.windows = {{kBank, "Bank", ""}};
+        openList("anne");
+        monitor.onTimerTick();
+        ASSERT_EQ(port.sent.size(), 1u);
+        // A minute of ticks: the window stays open, and nothing is typed again.
+        tickUntil(c.sentAt + 6000);
+        EXPECT_EQ(port.sent.size(), 1u);
+        const long long due = static_cast<long long>(day) * kHundredthsPerDay + c.sentAt + 50 +
+                              c.intervalSeconds * 100LL;
+        clock.set(static_cast<long>((due - 1) / kHundredthsPerDay),
+                  static_cast<long>((due - 1) % kHundredthsPerDay));
+        monitor.onTimerTick();
+        EXPECT_EQ(port.sent.size(), 1u);
+        clock.advance(1);
+        monitor.onTimerTick();
+        EXPECT_EQ(port.sent.size(), 2u);
+        monitor.listClosed("anne");
+        monitor.onRegisterChanged();
+    }
+}
+
+TEST_F(VaultMonitorTest, AnOnDemandSendOutlivesTheLastListClosing) {
+    entries.addEntry("anne", "Bank", "monitored", 0, 30);
+    openList("anne");
+    std::string name = "mail-user";
+    SendSource source;
+    source.windowTitle = "Mail";
+    source.sendText = "[Name]";
+    source.secondsToWait = 3; // its program is still starting
+    source.fields.name = name;
+    monitor.queueOnDemand(source);
+    monitor.listClosed("anne");
+    monitor.onRegisterChanged();
+    ASSERT_EQ(monitor.queue().size(), 1u);
+    EXPECT_TRUE(monitor.queue().entries()[0].immediate);
+    port.windows.push_back({kMail, "Mail", ""});
+    port.windows.push_back({kBank, "Bank", ""});
+    tickUntil(at(12, 0, 5));
+    ASSERT_EQ(port.sent.size(), 1u);
+    EXPECT_EQ(port.sent[0].window, kMail);
+    EXPECT_EQ(port.sent[0].text, "mail-user");
     EXPECT_TRUE(monitor.queue().empty());
 }
 
@@ -109,8 +178,9 @@ TEST_F(VaultMonitorTest, AMonitoredEntryLoadedAt2359WithTwoMinutesWaitWaitsUntil
         clock.set(clock.today(), t);
         monitor.onTimerTick();
     }
-    for (long t : {at(0, 0, 30), at(0, 1)}) {
-        clock.set(clock.today() + 1, t);
+    const long nextDay = clock.today() + 1;
+    for (long t : {at(0, 0, 30), at(0, 0, 59, 99)}) {
+        clock.set(nextDay, t);
         monitor.onTimerTick();
     }
     EXPECT_EQ(port.finds, 0); // not even examined
@@ -238,6 +308,19 @@ TEST_F(MonitorProgramTest, TypesFiveSecondsAfterFindingTheWindowIfItIsStillTheFi
     ASSERT_EQ(port.sent.size(), 1u);
     EXPECT_EQ(port.sent[0].at, at(9, 0, 10));
     EXPECT_EQ(port.lastContents, ""); // found again by title alone
+}
+
+TEST_F(MonitorProgramTest, TheWaitBetweenFindingAndTypingRunsAcrossMidnight) {
+    entries.addEntry("anne", "Bank", "typed", 5, 0);
+    const long today = clock.today();
+    clock.set(today, at(23, 59, 50));
+    program.reload("anne");
+    port.windows.push_back({kBank, "Bank", ""});
+    clock.set(today, at(23, 59, 58));
+    program.onTimerTick();
+    ASSERT_EQ(port.sent.size(), 1u);
+    EXPECT_EQ(port.sent[0].at, at(0, 0, 3));
+    EXPECT_EQ(clock.today(), today + 1);
 }
 
 TEST_F(MonitorProgramTest, AWindowThatChangesDuringTheWaitIsNotTypedInto) {

@@ -41,6 +41,37 @@ TEST(SendQueueTest, KeepsTitleOrderAndStableIds) {
     EXPECT_TRUE(queue.empty());
 }
 
+TEST(SendQueueTest, AClaimedEntryIsNotHandedOutAgainUntilItIsPutBackOrReleased) {
+    std::mutex lock;
+    SendQueue queue(lock);
+    const auto bank = queue.add(titled("Bank"));
+    ASSERT_TRUE(queue.claim(bank));
+    EXPECT_FALSE(queue.claim(bank)); // being typed: nobody else may send it
+    EXPECT_FALSE(queue.get(bank).has_value());
+    EXPECT_EQ(queue.size(), 1u); // still queued
+    queue.release(bank);
+    ASSERT_TRUE(queue.get(bank).has_value());
+    ASSERT_TRUE(queue.claim(bank));
+    SendQueueEntry rearmed = titled("Bank");
+    rearmed.dontCheckBefore = 500;
+    ASSERT_TRUE(queue.put(bank, rearmed));
+    EXPECT_EQ(queue.get(bank)->dontCheckBefore, 500);
+    EXPECT_TRUE(queue.remove(bank));
+    EXPECT_FALSE(queue.claim(bank)); // gone
+}
+
+TEST(SendQueueTest, RemovingTheMonitoredEntriesKeepsTheOnDemandSends) {
+    std::mutex lock;
+    SendQueue queue(lock);
+    queue.add(titled("Bank", "anne"));
+    SendQueueEntry onDemand = titled("Mail");
+    onDemand.immediate = true;
+    const auto mail = queue.add(onDemand);
+    queue.add(titled("Shop", "bob"));
+    queue.removeMonitored();
+    EXPECT_EQ(queue.idsInOrder(), std::vector<SendQueue::Id>{mail});
+}
+
 TEST(OpenListRegisterTest, TracksWhatTheMonitorMustDoPerUser) {
     std::mutex lock;
     OpenListRegister reg(lock);
@@ -72,13 +103,15 @@ TEST(OpenListRegisterTest, TracksWhatTheMonitorMustDoPerUser) {
     EXPECT_EQ(reg.entries()[0].status, S::Changed);
 }
 
+constexpr long kToday = 20000;
+
 struct EntryCase {
     const char* what;
     QueueOwner owner;
     bool onDemand;
-    long now;
+    long now; // time of day on kToday
     long secondsToWait;
-    long expectedDue;
+    Moment expectedDue;
     long expectedSecondsToWait;
 };
 
@@ -96,8 +129,8 @@ TEST_P(QueueEntryTable, DueTimesAndWaits) {
     source.doNotRepeatSeconds = 30;
     source.directSend = true;
     source.fields.name = name;
-    const SendQueueEntry e =
-        c.onDemand ? onDemandEntry(source, c.now, c.owner) : monitoredEntry(source, c.now, c.owner);
+    const SendQueueEntry e = c.onDemand ? onDemandEntry(source, momentOf(kToday, c.now), c.owner)
+                                        : monitoredEntry(source, momentOf(kToday, c.now), c.owner);
     EXPECT_EQ(e.dontCheckBefore, c.expectedDue) << c.what;
     EXPECT_EQ(e.secondsToWait, c.expectedSecondsToWait) << c.what;
     EXPECT_EQ(e.windowTitle, "Bank");
@@ -107,20 +140,24 @@ TEST_P(QueueEntryTable, DueTimesAndWaits) {
     EXPECT_EQ(e.immediate, c.onDemand);
     EXPECT_EQ(e.interval, c.onDemand ? 0 : 3000);
     EXPECT_EQ(e.user, c.onDemand ? "" : "anne");
+    EXPECT_EQ(e.failedSends, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueueEntryTable,
     ::testing::Values(
-        EntryCase{"vault on demand", QueueOwner::Vault, true, at(12, 0), 2, at(12, 0, 2), 0},
-        EntryCase{"vault on demand past midnight wraps", QueueOwner::Vault, true, at(23, 59, 58), 5,
-                  at(0, 0, 3), 0},
-        EntryCase{"monitor program on demand does not wrap", QueueOwner::MonitorProgram, true,
-                  at(23, 59, 58), 5, kHundredthsPerDay + at(0, 0, 3), 0},
-        EntryCase{"vault monitored does not wrap and sends at once", QueueOwner::Vault, false,
-                  at(23, 59), 120, kHundredthsPerDay + at(0, 1), 0},
+        EntryCase{"vault on demand", QueueOwner::Vault, true, at(12, 0), 2,
+                  momentOf(kToday, at(12, 0, 2)), 0},
+        EntryCase{"vault on demand past midnight is due tomorrow", QueueOwner::Vault, true,
+                  at(23, 59, 58), 5, momentOf(kToday + 1, at(0, 0, 3)), 0},
+        EntryCase{"monitor program on demand past midnight", QueueOwner::MonitorProgram, true,
+                  at(23, 59, 58), 5, momentOf(kToday + 1, at(0, 0, 3)), 0},
+        EntryCase{"vault monitored past midnight and sends at once", QueueOwner::Vault, false,
+                  at(23, 59), 120, momentOf(kToday + 1, at(0, 1)), 0},
         EntryCase{"monitor program keeps the seconds to wait", QueueOwner::MonitorProgram, false,
-                  at(8, 0), 5, at(8, 0, 5), 5}));
+                  at(8, 0), 5, momentOf(kToday, at(8, 0, 5)), 5},
+        EntryCase{"seconds to wait of several days", QueueOwner::Vault, false, at(8, 0), 3 * 86400,
+                  momentOf(kToday + 3, at(8, 0)), 0}));
 
 } // namespace
 } // namespace vn

@@ -116,5 +116,27 @@ TEST_F(FormFiles, SettingsShapeTheForm) {
     }
 }
 
+TEST_F(FormFiles, TestWithAProgramThatIsNotThereSaysSo) {
+    shell.documentsOpen = true;
+    const std::string document = (std::filesystem::current_path() / "manual.txt").string();
+    std::ofstream(document) << "manual";
+    struct Case {
+        std::string program;
+        bool critical;
+    };
+    for (const Case& c : {Case{"missing-tool --fast", true}, Case{document, false}}) {
+        SCOPED_TRACE(c.program);
+        ui.clearShown();
+        auto form = openForm(Request::Insert);
+        form->programEdit()->setText(QString::fromStdString(c.program));
+        form->button("Test")->click();
+        const bool critical =
+            !ui.shown().empty() && ui.last().title == "Critical Error Message" &&
+            ui.last().text == "EXE, Batch File or PIF File Not Found:" + c.program +
+                                  "\nPlease notify technical support immediately!";
+        EXPECT_EQ(critical, c.critical);
+    }
+}
+
 } // namespace
 } // namespace vn::test

@@ -26,8 +26,14 @@ public:
         documents.push_back(urlOrPath);
         return documentOpens;
     }
+    // As the plain form (the file must be there); keeps what to call if the opener fails.
+    bool openFile(const std::string& path, std::function<void()> failed) override {
+        openerFailed = std::move(failed);
+        return Shell::openFile(path, {});
+    }
     std::vector<std::string> programs;
     std::vector<std::string> documents;
+    std::function<void()> openerFailed;
     bool programStarts = true;
     bool documentOpens = true;
 };

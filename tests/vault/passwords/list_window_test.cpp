@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 namespace vn::test {
 namespace {
@@ -36,6 +38,20 @@ protected:
         }
         return items;
     }
+
+    // Whether the "Critical Error Message" for the program was shown.
+    bool criticalShown(const std::string& program) const {
+        for (const auto& shown : ui.shown()) {
+            if (shown.title == "Critical Error Message" &&
+                shown.text == "EXE, Batch File or PIF File Not Found:" + program +
+                                  "\nPlease notify technical support immediately!") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int m_sends = 0;
 };
 
 TEST_F(ListWindowTest, AnEmptyListDisablesTheActionsOnAnEntry) {
@@ -63,27 +79,36 @@ TEST_F(ListWindowTest, AnEmptyListDisablesTheActionsOnAnEntry) {
 }
 
 TEST_F(ListWindowTest, SendQueuesTheExpandedEntryAndStartsItsProgram) {
+    const std::string document = (std::filesystem::current_path() / "notes.txt").string();
+    std::ofstream(document) << "notes";
     struct Case {
         std::string program;
         bool programStarts;
+        bool documentOpens;
         std::vector<std::string> started;
+        std::vector<std::string> opened;
         bool critical;
     };
     const Case cases[] = {
-        {"", true, {}, false},
-        {"n/a", true, {}, false},
-        {"mytool --fast", true, {"mytool --fast"}, false},
-        {"missing-tool", false, {"missing-tool"}, true},
+        {"", true, true, {}, {}, false},
+        {"n/a", true, true, {}, {}, false},
+        {"mytool --fast", true, true, {"mytool --fast"}, {}, false},
+        {"missing-tool", false, false, {"missing-tool"}, {}, true},
+        // The desktop's opener would take any text; a file that is not there is not opened.
+        {"missing-tool", false, true, {"missing-tool"}, {}, true},
+        {document, false, true, {document}, {document}, false},
+        {document, false, false, {document}, {document}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         frame->monitor().queue().clear();
         recordingShell.programs.clear();
+        recordingShell.documents.clear();
+        recordingShell.openerFailed = {};
         recordingShell.programStarts = c.programStarts;
-        recordingShell.documentOpens = false;
+        recordingShell.documentOpens = c.documentOpens;
         ui.clearShown();
-        const std::string service =
-            "svc" + std::to_string(recordingShell.documents.size()) + c.program;
+        const std::string service = "svc" + std::to_string(++m_sends) + c.program.substr(0, 20);
         Account account{service, "anne", "s3cret", 0, 0, "", c.program, "[Name][Tab][Password]"};
         const std::int64_t id = storeAccount("Anne", account);
         PasswordListWindow& window = openList("Anne");
@@ -91,13 +116,8 @@ TEST_F(ListWindowTest, SendQueuesTheExpandedEntryAndStartsItsProgram) {
         window.send();
 
         EXPECT_EQ(recordingShell.programs, c.started);
-        bool criticalShown = false;
-        for (const auto& shown : ui.shown()) {
-            criticalShown |= shown.title == "Critical Error Message" &&
-                             shown.text.find("EXE, Batch File or PIF File Not Found:" + c.program +
-                                             "\nPlease notify") == 0;
-        }
-        EXPECT_EQ(criticalShown, c.critical);
+        EXPECT_EQ(recordingShell.documents, c.opened);
+        EXPECT_EQ(criticalShown(c.program), c.critical);
         // The send goes ahead whatever happened to the program.
         const auto queued = frame->monitor().queue().entries();
         ASSERT_EQ(queued.size(), 1U);
@@ -108,6 +128,23 @@ TEST_F(ListWindowTest, SendQueuesTheExpandedEntryAndStartsItsProgram) {
         EXPECT_EQ(std::string(r.bytes(r.field("P_:PASSWORD"))).find("s3cret"), std::string::npos);
         list.reset();
     }
+}
+
+TEST_F(ListWindowTest, AnOpenerThatFailsAfterTheSendIsReportedThen) {
+    const std::string document = (std::filesystem::current_path() / "report.pdf").string();
+    std::ofstream(document) << "%PDF";
+    recordingShell.programStarts = false;
+    const std::int64_t id =
+        storeAccount("Anne", {"Reports", "anne", "pw", 0, 0, "", document, "[Name]"});
+    PasswordListWindow& window = openList("Anne");
+    ASSERT_TRUE(window.selectId(id));
+    window.send();
+    EXPECT_FALSE(criticalShown(document)); // handed over; the opener has not answered yet
+    ASSERT_TRUE(recordingShell.openerFailed);
+    recordingShell.openerFailed(); // it could not open the file
+    EXPECT_TRUE(criticalShown(document));
+    EXPECT_EQ(ui.last().icon, Icon::Hand);
+    EXPECT_EQ(frame->monitor().queue().size(), 1U);
 }
 
 TEST_F(ListWindowTest, CopyButtonsPutTheWholeFieldOnTheClipboard) {

@@ -8,6 +8,7 @@
 //   vn_e2e_send --monitor SECONDS INTERVAL PATTERN PUSH
 //                                 runs the vault's window monitor for SECONDS with one monitored
 //                                 entry that repeats after INTERVAL seconds; prints each send
+#include "framework/runtime/CoreDumpGuard.h"
 #include "framework/seams/Clock.h"
 #include "framework/seams/ScriptedUserInterface.h"
 #include "send/desktop/KeystrokeSender.h"
@@ -86,6 +87,7 @@ int runMonitor(vn::Desktop& desktop, vn::Clock& clock, int seconds, long interva
 } // namespace
 
 int main(int argc, char** argv) {
+    vn::disableCoreDumps();
     vn::SystemClock clock;
     std::unique_ptr<vn::Desktop> desktop = vn::openSystemDesktop(clock);
     bool direct = true;

@@ -52,6 +52,17 @@ SecretsResult loadDatabaseSecrets() {
     return result;
 }
 
+const std::string& builtInOwnerKeyConstant() {
+    static const std::string constant = kBuiltInOwnerConstant;
+    return constant;
+}
+
+SecretText fileKeyPassword(const std::string& constant) {
+    if (constant == builtInOwnerKeyConstant())
+        return buildOwnerKey(constant);
+    return SecretText(constant);
+}
+
 SecretText buildOwnerKey(const std::string& constant) {
     std::string key = constant;
     for (char& c : key) {

@@ -32,4 +32,13 @@ std::string databaseConfigPath();
 // value, anything else 0), 3 is added, and the first digit of the sum takes its place.
 SecretText buildOwnerKey(const std::string& constant);
 
+// The owner password of the encrypted record files. The field key above counts only the
+// constant's digits, so any two letter-only constants give the same key; the files are therefore
+// keyed by the whole configured text. The built-in constant keeps its rewritten key as the
+// password, since every vault made with the default is keyed so.
+SecretText fileKeyPassword(const std::string& constant);
+
+// The built-in owner-key constant (what an installation gets when it configures none).
+const std::string& builtInOwnerKeyConstant();
+
 } // namespace vn

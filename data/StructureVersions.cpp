@@ -94,4 +94,28 @@ VersionResult checkStructureVersion(RecordFileDriver& driver, const TableInfo& t
     return {VersionStatus::Upgraded, stored, 0};
 }
 
+VersionResult readStructureVersion(RecordFileDriver& driver, const TableInfo& table,
+                                   const std::string& physicalName, const FileKey& key) {
+    auto versions = driver.table(versionsDescription(), versionsTableName(physicalName), key);
+    int code = versions->open(kModeReadOnlyShared);
+    if (code == kFileNotFound)
+        return {VersionStatus::Current, table.structureVersion, 0};
+    if (code != kOk)
+        return failed(code);
+    RecordBuffer row(versions->descriptionPtr());
+    row.setText(0, table.dictionaryName);
+    code = versions->get(0, row);
+    versions->close();
+    if (code == kRecordNotFound)
+        return {VersionStatus::Current, table.structureVersion, 0};
+    if (code != kOk)
+        return failed(code);
+    const int stored = static_cast<int>(row.integer(1));
+    if (stored == table.structureVersion)
+        return {VersionStatus::Current, stored, 0};
+    if (stored > table.structureVersion)
+        return {VersionStatus::Newer, stored, 0};
+    return failed(kAccessDenied, stored);
+}
+
 } // namespace vn

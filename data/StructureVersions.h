@@ -44,4 +44,10 @@ VersionResult checkStructureVersion(RecordFileDriver& driver, const TableInfo& t
                                     const std::string& physicalName, const FileKey& key,
                                     const UpgradeSteps& steps = {});
 
+// The same check for a file that may not be written: nothing is recorded or upgraded. A table
+// whose version was never recorded counts as current; an older one answers Failed with its
+// stored version, since it cannot be upgraded.
+VersionResult readStructureVersion(RecordFileDriver& driver, const TableInfo& table,
+                                   const std::string& physicalName, const FileKey& key);
+
 } // namespace vn

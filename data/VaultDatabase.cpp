@@ -3,9 +3,12 @@
 #include "data/StructureVersions.h"
 #include "data/WordListSeed.h"
 #include "framework/seams/Clock.h"
+#include "framework/storage/AccessMode.h"
 #include "framework/storage/FileErrorCodes.h"
 #include "framework/storage/RecordFileDriver.h"
+#include "framework/storage/RecordFileName.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace vn {
@@ -21,13 +24,20 @@ int keyOf(const TableInfo& info, const std::string& name) {
     return info.description->keyIndex(name);
 }
 
+// The file (in the data folder) that holds the table.
+std::string fileOf(const TableInfo& info) {
+    RecordFileName name;
+    return parseRecordFileName(info.physicalName, name) ? name.file : std::string();
+}
+
 } // namespace
 
 VaultDatabase::VaultDatabase(RecordFileDriver& driver, MessageManager& messages,
                              const DatabaseSecrets& secrets, Clock& clock)
     : m_driver(driver), m_messages(messages), m_clock(clock),
       m_ownerKey(buildOwnerKey(secrets.ownerKeyConstant.str())),
-      m_ownerFileKey(FileKey::fromOwnerPassword(m_ownerKey.str())),
+      m_ownerFileKey(
+          FileKey::fromOwnerPassword(fileKeyPassword(secrets.ownerKeyConstant.str()).str())),
       m_wordListKey(FileKey::fromOwnerPassword(secrets.wordListPassword.str())) {
     m_users = makeManager(usersTable(), m_ownerFileKey);
     m_passwords = makeManager(passwordsTable(), m_ownerFileKey);
@@ -89,7 +99,27 @@ std::unique_ptr<FileManager> VaultDatabase::makeManager(const TableInfo& info, F
     return manager;
 }
 
+std::optional<VaultDatabase::Problem> VaultDatabase::lostMainFile() const {
+    const std::string main = fileOf(usersTable());
+    std::error_code error;
+    const bool exists = std::filesystem::exists(main, error);
+    if (exists && std::filesystem::file_size(main, error) != 0)
+        return std::nullopt;
+    bool vaultFilesPresent = false;
+    for (const TableInfo* other : {&levelsTable(), &scriptPasteTable()})
+        vaultFilesPresent = vaultFilesPresent || std::filesystem::exists(fileOf(*other), error);
+    if (!vaultFilesPresent)
+        return std::nullopt; // a new vault, or the start of one that never got further
+    const std::string state = exists ? " is damaged: it is empty" : " is missing";
+    return Problem{main, "The file " + main + state +
+                             ", while the other files of this vault are in the folder. Restore "
+                             "it from a backup, or use an empty folder for a new vault. Nothing "
+                             "was changed."};
+}
+
 std::vector<VaultDatabase::Problem> VaultDatabase::prepareDataFolder() {
+    if (std::optional<Problem> lost = lostMainFile())
+        return {*lost};
     std::vector<Problem> problems;
     struct Prepared {
         const TableInfo* info;
@@ -105,6 +135,15 @@ std::vector<VaultDatabase::Problem> VaultDatabase::prepareDataFolder() {
         const FileKey& key = p.key != nullptr ? *p.key : plain;
         auto table = m_driver.table(p.info->description, p.info->physicalName, key);
         int code = table->create();
+        // A folder or file without write access is used read-only: its tables are opened that
+        // way later, with the notice that says so.
+        std::error_code error;
+        const bool readOnly =
+            code == kAccessDenied && std::filesystem::exists(fileOf(*p.info), error);
+        if (readOnly) {
+            code = table->open(kModeReadOnlyShared);
+            table->close();
+        }
         if (code != kOk) {
             problems.push_back({p.info->displayName, "The file could not be created or opened: " +
                                                          table->lastDriverText() + " (" +
@@ -112,17 +151,23 @@ std::vector<VaultDatabase::Problem> VaultDatabase::prepareDataFolder() {
             continue;
         }
         const VersionResult version =
-            checkStructureVersion(m_driver, *p.info, p.info->physicalName, key);
+            readOnly ? readStructureVersion(m_driver, *p.info, p.info->physicalName, key)
+                     : checkStructureVersion(m_driver, *p.info, p.info->physicalName, key);
         if (version.status == VersionStatus::Newer) {
             problems.push_back({p.info->displayName,
                                 "The file was written by a newer version of Varnolt (structure " +
                                     std::to_string(version.storedVersion) + ")."});
+        } else if (version.status == VersionStatus::Failed && readOnly &&
+                   version.code == kAccessDenied) {
+            problems.push_back({p.info->displayName,
+                                "The file was written by an older version of Varnolt and cannot "
+                                "be brought up to date without write access."});
         } else if (version.status == VersionStatus::Failed) {
             problems.push_back(
                 {p.info->displayName, "The file's structure version could not be checked (" +
                                           std::to_string(version.code) + ")."});
         }
-        if (p.info == &wordsTable() && table->open(kModeReadWriteShared) == kOk) {
+        if (!readOnly && p.info == &wordsTable() && table->open(kModeReadWriteShared) == kOk) {
             std::int64_t count = 0;
             const std::string list = deliveredWordListPath();
             if (table->recordCount(count) == kOk && count == 0 && !list.empty()) {

@@ -7,6 +7,7 @@
 #include "framework/files/TableRules.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,12 @@ public:
     // Creates the files of the data folder that are missing, checks every table's structure
     // version (upgrading older ones) and seeds an empty word list from the delivered list.
     // Answers what stands in the way of using the folder; empty when all is well.
+    // A folder whose main file is empty or missing while the vault's other files are there is
+    // not used: a new, empty main file would hide the loss.
     std::vector<Problem> prepareDataFolder();
 
 private:
+    std::optional<Problem> lostMainFile() const;
     std::unique_ptr<FileManager> makeManager(const TableInfo& info, FileKey key);
 
     RecordFileDriver& m_driver;

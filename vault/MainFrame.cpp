@@ -95,7 +95,7 @@ MainFrame::MainFrame(VaultState& state, Desktop& desktop, QWidget* parent)
         },
         [this] { return isMinimized() ? WindowHandle{0} : ownWindowHandle(); });
     m_entries = std::make_unique<PasswordMonitorSource>(
-        m_state.database.passwords(), std::string(m_state.database.ownerKey().str()),
+        m_state.database.passwords(), m_state.database.ownerKey(),
         [this] { return m_state.settings.encType; });
     MonitorPass::Services services{*m_port, m_state.clock, m_state.ui, [] {
                                        QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "crypto/files/FileTransfer.h"
 
+#include "framework/runtime/PrivateFiles.h"
 #include "framework/runtime/SecureWipe.h"
 #include "framework/storage/FileErrorCodes.h"
 #include "framework/storage/RecordTable.h"
@@ -62,7 +63,7 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A new, empty file beside target, readable and writable as the user's umask allows.
+// A new, empty file beside target, readable and writable by its owner only.
 int createTemporaryBeside(const std::filesystem::path& target, std::string& temporary) {
     std::random_device random;
     const std::filesystem::path folder = target.parent_path();
@@ -70,7 +71,7 @@ int createTemporaryBeside(const std::filesystem::path& target, std::string& temp
         char name[32];
         std::snprintf(name, sizeof name, ".vn-%08x%08x.tmp", random(), random());
         temporary = (folder / name).string();
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = createPrivateFile(temporary);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }

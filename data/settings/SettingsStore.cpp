@@ -140,10 +140,13 @@ SettingsValues SettingsStore::readAll() {
 }
 
 SettingsValues SettingsStore::loadAtStartup() {
+    // A table opened read-only (no write access to the data folder) gets the same load-time
+    // rules in memory, without a failed write reported for each.
+    const bool writable = !m_table.isReadOnly();
     RecordTable* tables[] = {&m_table};
-    const bool batch = m_driver.beginTransaction(tables, kBatchTimeoutSeconds) == kOk;
+    const bool batch = writable && m_driver.beginTransaction(tables, kBatchTimeoutSeconds) == kOk;
 
-    if (isEmpty()) {
+    if (writable && isEmpty()) {
         // A new database: the settings start from their defaults (nothing is carried over from
         // an older installation's store).
         write("1", setting::kSkip);
@@ -152,19 +155,25 @@ SettingsValues SettingsStore::loadAtStartup() {
                                  setting::kGroupSize, setting::kMonitorActive})
             write("0", name);
     }
-    write(kProgramVersion, setting::kVersion);
+    if (writable)
+        write(kProgramVersion, setting::kVersion);
 
     SettingsValues v = readAll();
+    bool monitorRaised = false;
     if (v.sendInterval < kStartupMinimumInterval) {
         v.sendInterval = kStartupMinimumInterval;
-        writeNumber(v.sendInterval, setting::kSendInterval);
+        if (writable)
+            writeNumber(v.sendInterval, setting::kSendInterval);
     }
     if (lowByteIsZero(v.groupSize)) {
         v.groupSize = kDefaultGroupSize;
-        writeNumber(v.groupSize, setting::kGroupSize);
-        writeNumber(1, setting::kMonitorActive);
+        monitorRaised = true;
+        if (writable) {
+            writeNumber(v.groupSize, setting::kGroupSize);
+            writeNumber(1, setting::kMonitorActive);
+        }
     }
-    v.monitorAtStart = readNumber(setting::kMonitorActive) != 0;
+    v.monitorAtStart = (monitorRaised && !writable) || readNumber(setting::kMonitorActive) != 0;
 
     if (batch && m_driver.commit() != kOk)
         m_driver.rollback();

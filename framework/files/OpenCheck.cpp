@@ -26,6 +26,14 @@ void openCheck(RecordTable& table, const OpenCheckRequest& request, LegacyMessag
     if (isOpen(code)) {
         return;
     }
+    // Without write access (a read-only folder or file) the table is still read.
+    if (code == file_code::kAccessDenied && !isReadOnlyMode(request.mode)) {
+        messages.show(LegacyMessage::WriteAccessDenied, name);
+        code = table.open(static_cast<std::uint8_t>(request.mode & 0xF0U));
+        if (isOpen(code)) {
+            return;
+        }
+    }
     switch (code) {
     case file_code::kFileNotFound: {
         if (!request.mayCreate) {

@@ -64,6 +64,9 @@ LegacyAnswer LegacyMessages::show(LegacyMessage message, const std::string& file
         return notice("Record Retrieval Error", "Error: (" + e +
                                                     ") attempting to access a record from the " +
                                                     f + " file.  Returning to previous window.");
+    case LegacyMessage::WriteAccessDenied:
+        return notice("Access Denied",
+                      "Could not get write access to " + f + " so trying read-only.");
     case LegacyMessage::ViewOpenError:
         return notice("View Open Error",
                       "Error: (" + e +

@@ -22,6 +22,8 @@ enum class LegacyMessage {
     FileAccessError = 30,
     RecordRetrievalError = 35,
     ViewOpenError = 36,
+    // Not of the older table: the file managers' notice, for a file opened read-only instead.
+    WriteAccessDenied = 102,
 };
 
 enum class LegacyAnswer { Acknowledged, Rebuild, Retry, Cancel };

@@ -1,10 +1,14 @@
 #include "framework/runtime/IniFile.h"
 
+#include "framework/runtime/PrivateFiles.h"
 #include "framework/runtime/Utf8.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vn {
@@ -39,15 +43,29 @@ bool IniFile::load() {
 
 bool IniFile::save() const {
     const std::string temporary = m_path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        for (const Line& line : m_lines)
-            out << line.text << "\r\n";
-        out.flush();
-        if (!out)
-            return false;
+    std::string text;
+    for (const Line& line : m_lines)
+        text += line.text + "\r\n";
+    // A new file is the owner's alone; one that exists keeps the mode its owner gave it.
+    ::unlink(temporary.c_str());
+    const int fd = createPrivateFile(temporary);
+    if (fd < 0)
+        return false;
+    struct stat existing {};
+    if (::stat(m_path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(fd, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::close(fd) != 0 || !rest.empty()) {
+        std::remove(temporary.c_str());
+        return false;
     }
     if (std::rename(temporary.c_str(), m_path.c_str()) != 0) {
         std::remove(temporary.c_str());

@@ -1,7 +1,9 @@
 #include "framework/storage/SqlCipherConnection.h"
 
+#include "framework/runtime/PrivateFiles.h"
 #include "framework/storage/CaseInsensitiveCollation.h"
 #include "framework/storage/SqliteStatus.h"
+#include "framework/storage/SuperJournals.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -107,6 +109,13 @@ FileStatus SqlCipherConnection::open(const std::string& path, bool readOnly, boo
         access.code != file_code::kOk) {
         return access;
     }
+    if (create && !readOnly) {
+        // A new file is the owner's alone from the start; its journals take the same mode.
+        // (When it appeared meanwhile, the database library opens that one.)
+        if (const int fd = createPrivateFile(path); fd >= 0) {
+            ::close(fd);
+        }
+    }
     int flags = SQLITE_OPEN_FULLMUTEX;
     flags |= readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create && !readOnly) {
@@ -122,6 +131,9 @@ FileStatus SqlCipherConnection::open(const std::string& path, bool readOnly, boo
     std::shared_ptr<SqlCipherConnection> opened(new SqlCipherConnection(db, readOnly, key, path));
     if (FileStatus configured = opened->configure(); configured.code != file_code::kOk) {
         return configured;
+    }
+    if (!readOnly) {
+        removeStaleSuperJournals(*opened);
     }
     connection = std::move(opened);
     return {};

@@ -1,5 +1,6 @@
 #include "framework/storage/SqlCipherDriver.h"
 
+#include "framework/runtime/PrivateFiles.h"
 #include "framework/storage/SqlCipherTable.h"
 #include "framework/storage/SqliteStatus.h"
 
@@ -106,7 +107,13 @@ int SqlCipherDriver::commit() {
         return publishFileStatus({file_code::kNoTransaction, 0, {}});
     }
     if (hub_) {
-        FileStatus result = hub_->exec("COMMIT");
+        FileStatus result;
+        {
+            // The database library creates the super-journal of this commit with its default
+            // mode less the umask; it is to be the owner's alone like every file here.
+            const PrivateUmask privateFiles;
+            result = hub_->exec("COMMIT");
+        }
         if (result.code != file_code::kOk && hub_->inTransaction()) {
             hub_->exec("ROLLBACK");
         }

@@ -1,3 +1,7 @@
+#include "framework/runtime/CoreDumpGuard.h"
 #include "monitor/MonitorApplication.h"
 
-int main(int argc, char** argv) { return vn::runMonitor(argc, argv); }
+int main(int argc, char** argv) {
+    vn::disableCoreDumps();
+    return vn::runMonitor(argc, argv);
+}

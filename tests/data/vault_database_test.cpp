@@ -226,9 +226,9 @@ TEST_F(VaultDatabaseTest, AFolderFromANewerProgramIsNotUsed) {
     steps[{"Passwords", passwordsTable().structureVersion}] = [](RecordTable&) {
         return kOk;
     };
-    const FileKey key = FileKey::fromOwnerPassword(db->ownerKey().str());
-    ASSERT_EQ(checkStructureVersion(driver, newer, newer.physicalName, key, steps).status,
-              VersionStatus::Upgraded);
+    ASSERT_EQ(
+        checkStructureVersion(driver, newer, newer.physicalName, db->ownerFileKey(), steps).status,
+        VersionStatus::Upgraded);
     const auto problems = db->prepareDataFolder();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].table, "Passwords [Passwords]");

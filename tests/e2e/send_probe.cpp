@@ -13,6 +13,8 @@
 //                                 reads the texts of each pattern's window from it every few
 //                                 tenths of a second; prints each new reading, how many readings
 //                                 were made and the longest time the loop did not answer a timer
+
+#include "framework/runtime/CoreDumpGuard.h"
 #include "framework/seams/Clock.h"
 #include "framework/seams/ScriptedUserInterface.h"
 #include "send/desktop/KeystrokeSender.h"
@@ -135,6 +137,7 @@ int runResponsive(int argc, char** argv, vn::Desktop& desktop, int seconds,
 } // namespace
 
 int main(int argc, char** argv) {
+    vn::disableCoreDumps();
     vn::SystemClock clock;
     std::unique_ptr<vn::Desktop> desktop = vn::openSystemDesktop(clock);
     bool direct = true;

@@ -35,6 +35,9 @@ start_and_check() {
     "$program" "$@" &
     pids+=($!)
     wait_for_window "$title"
+    # The program writes no core file, whatever the limit it was started with.
+    grep -Eq '^Max core file size +0 +0 ' "/proc/${pids[-1]}/limits" ||
+        { echo "$title may write a core file:"; grep core "/proc/${pids[-1]}/limits"; exit 1; }
     sleep 0.5
     import -window root "$build_dir/$shot" || true
     # The program's own icon, at the sizes a desktop asks for, not the toolkit's default.
@@ -49,10 +52,18 @@ start_and_check() {
 }
 
 folder="$data/new folder"
+ulimit -c unlimited 2>/dev/null || true
+umask 022
 start_and_check "$build_dir/vault/varnolt" "Varnolt" e2e-varnolt.png "Data=$folder"
 # The data folder named on the command line gets every data file and the window places.
 for file in VN_DATA.TPS VNLVDATA.TPS vnolt_w.tps VNOLT_S.TPS POSITION.INI; do
     [ -f "$folder/$file" ] || { echo "$file was not created in the data folder"; exit 1; }
+done
+# A folder the program makes and every file in it are the owner's alone.
+[ "$(stat -c %a "$folder")" = 700 ] || { echo "the data folder is $(stat -c %a "$folder")"; exit 1; }
+for file in VN_DATA.TPS VNLVDATA.TPS vnolt_w.tps VNOLT_S.TPS POSITION.INI; do
+    mode=$(stat -c %a "$folder/$file")
+    [ "$mode" = 600 ] || { echo "$file was created with mode $mode"; exit 1; }
 done
 grep -q '^\[Main\]' "$folder/POSITION.INI" || { echo "the main window's place was not saved"; exit 1; }
 if head -c 16 "$folder/VN_DATA.TPS" | grep -q "SQLite format"; then

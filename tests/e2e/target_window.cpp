@@ -1,6 +1,8 @@
 // A small target window for the end-to-end send tests: a name field and a password field,
 // optionally a label above the password field. Every key the window receives is written to a
 // file, with the fields' contents, so the test can read back exactly what arrived.
+#include "framework/runtime/CoreDumpGuard.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFormLayout>
@@ -69,6 +71,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    vn::disableCoreDumps();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {

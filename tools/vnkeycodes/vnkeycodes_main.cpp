@@ -1,12 +1,14 @@
 // vnkeycodes: writes KEYCODES.TXT, the list of key names a send text may use, from the tables
 // of the send engine itself, so that the delivered list and the engine cannot disagree.
 //   vnkeycodes <output file>
+#include "framework/runtime/CoreDumpGuard.h"
 #include "tools/vnkeycodes/KeyCodesText.h"
 
 #include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    vn::disableCoreDumps();
     if (argc != 2) {
         std::cerr << "usage: vnkeycodes <output file>\n";
         return 2;

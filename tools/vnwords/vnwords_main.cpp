@@ -4,6 +4,7 @@
 #include "data/DatabaseSecrets.h"
 #include "data/TableInfo.h"
 #include "data/WordListSeed.h"
+#include "framework/runtime/CoreDumpGuard.h"
 #include "framework/storage/AccessMode.h"
 #include "framework/storage/FileErrorCodes.h"
 #include "framework/storage/FileKey.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv) {
     using namespace vn;
+    disableCoreDumps();
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: vnwords <list.txt> [data folder]\n";
         return 2;
@@ -44,8 +46,8 @@ int main(int argc, char** argv) {
     if (code == file_code::kOk)
         code = words->open(kModeReadWriteShared);
     if (code != file_code::kOk) {
-        std::cerr << "vnwords: cannot open " << info.physicalName << ": "
-                  << words->lastDriverText() << " (" << code << ")\n";
+        std::cerr << "vnwords: cannot open " << info.physicalName << ": " << words->lastDriverText()
+                  << " (" << code << ")\n";
         return 1;
     }
     const SeedResult result = seedWordList(driver, *words, list);

@@ -9,9 +9,9 @@
 
 namespace vn {
 
-PasswordMonitorSource::PasswordMonitorSource(FileManager& passwords, std::string ownerKey,
+PasswordMonitorSource::PasswordMonitorSource(FileManager& passwords, const SecretText& ownerKey,
                                              std::function<int()> encType)
-    : m_passwords(passwords), m_ownerKey(std::move(ownerKey)), m_encType(std::move(encType)) {}
+    : m_passwords(passwords), m_ownerKey(ownerKey), m_encType(std::move(encType)) {}
 
 void PasswordMonitorSource::forEachMonitored(const std::string& user,
                                              const std::function<void(const Loaded&)>& visit) {
@@ -22,7 +22,7 @@ void PasswordMonitorSource::forEachMonitored(const std::string& user,
     const std::span<char> confirm = record.mutableBytes(record.field("P_:CONFIRMPASSWORD"));
 
     FieldCipher cipher;
-    const bool cipherReady = cipher.init(m_ownerKey, 1, 4) == FieldCipher::kOk;
+    const bool cipherReady = cipher.init(m_ownerKey.str(), 1, 4) == FieldCipher::kOk;
     cipher.addField(password, true);
     cipher.addField(confirm, true);
     cipher.setMethod(m_encType());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/runtime/SecureWipe.h"
 #include "send/monitor/MonitoredEntrySource.h"
 
 #include <functional>
@@ -15,7 +16,7 @@ class FileManager;
 class PasswordMonitorSource : public MonitoredEntrySource {
 public:
     // encType is asked for at each load, so a cipher chosen in the options is followed.
-    PasswordMonitorSource(FileManager& passwords, std::string ownerKey,
+    PasswordMonitorSource(FileManager& passwords, const SecretText& ownerKey,
                           std::function<int()> encType);
 
     void forEachMonitored(const std::string& user,
@@ -23,7 +24,7 @@ public:
 
 private:
     FileManager& m_passwords;
-    std::string m_ownerKey;
+    SecretText m_ownerKey; // wiped when the source goes
     std::function<int()> m_encType;
 };
 

@@ -1,3 +1,7 @@
+#include "framework/runtime/CoreDumpGuard.h"
 #include "vault/startup/VaultStartup.h"
 
-int main(int argc, char** argv) { return vn::runVaultProgram(argc, argv); }
+int main(int argc, char** argv) {
+    vn::disableCoreDumps();
+    return vn::runVaultProgram(argc, argv);
+}

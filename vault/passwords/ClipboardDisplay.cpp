@@ -47,22 +47,25 @@ void ClipboardDisplay::refresh() {
     if (hasFocus()) {
         return;
     }
-    const std::string text = m_clipboard.text();
+    // The clipboard may hold a password just copied: every copy made here is wiped.
+    const SecretText text(m_clipboard.text());
     if (text == m_shown) {
         return;
     }
     m_shown = text;
-    setText(QString::fromStdString(std::string(cutToWidth(text, kDisplayWidth))));
+    const SecretText shown(cutToWidth(text.str(), kDisplayWidth));
+    setText(QString::fromStdString(shown.str()));
     setModified(false);
-    setToolTip(QStringLiteral("Clipboard contains:\r\n") + QString::fromStdString(trimRight(text)));
+    const SecretText tip(trimRight(text.str()));
+    setToolTip(QStringLiteral("Clipboard contains:\r\n") + QString::fromStdString(tip.str()));
 }
 
 void ClipboardDisplay::accept() {
-    const std::string text = trimRight(this->text().toStdString());
-    m_clipboard.setText(text);
+    const SecretText text(trimRight(this->text().toStdString()));
+    m_clipboard.setText(text.str());
     m_shown = text;
     setModified(false);
-    setToolTip(QStringLiteral("Clipboard contains:\r\n") + QString::fromStdString(text));
+    setToolTip(QStringLiteral("Clipboard contains:\r\n") + QString::fromStdString(text.str()));
 }
 
 } // namespace vn

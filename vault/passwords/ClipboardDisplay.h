@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/runtime/SecureWipe.h"
+
 #include <QLineEdit>
 #include <functional>
 
@@ -27,7 +29,7 @@ private:
 
     Clipboard& m_clipboard;
     std::function<bool()> m_masked;
-    std::string m_shown;
+    SecretText m_shown;
 };
 
 } // namespace vn

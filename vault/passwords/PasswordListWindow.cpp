@@ -421,9 +421,10 @@ void PasswordListWindow::copyField(Field field) {
     RecordBuffer& record = m_services.state.database.passwords().record();
     if (field == Field::Password) {
         if (decipherBuffer()) {
-            const std::string password(plainPassword(record.bytes(record.field("P_:PASSWORD"))));
-            m_services.state.clipboard.setText(password, true);
-            SecretText wipe(password);
+            // The one plain copy is wiped when it goes.
+            const SecretText password(
+                std::string(plainPassword(record.bytes(record.field("P_:PASSWORD")))));
+            m_services.state.clipboard.setText(password.str(), true);
         }
     } else {
         const char* name = "P_:SERVICE";

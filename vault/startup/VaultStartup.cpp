@@ -9,6 +9,7 @@
 #include "framework/messages/LegacyMessages.h"
 #include "framework/messages/MessageManager.h"
 #include "framework/messages/ProcedureNames.h"
+#include "framework/runtime/PrivateFiles.h"
 #include "framework/storage/SqlCipherDriver.h"
 #include "framework/ui/EventLoopClock.h"
 #include "framework/ui/LocaleFormats.h"
@@ -43,8 +44,9 @@ void tell(UserInterface& ui, const std::string& title, const std::string& text) 
 bool enterDataFolder(const std::string& folder, UserInterface& ui) {
     if (folder.find_first_not_of(' ') == std::string::npos)
         return true;
-    const QString path = QString::fromStdString(folder);
-    if (!QDir().mkpath(path) || !QDir::setCurrent(path)) {
+    // A folder made here is the owner's alone; one that exists keeps its mode.
+    std::string reason;
+    if (!makePrivateFolder(folder, reason) || !QDir::setCurrent(QString::fromStdString(folder))) {
         tell(ui, kProgramTitle, "The data folder " + folder + " cannot be opened.");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "container_fixture.h"
 #include "crypto/files/FileContainer.h"
 #include "framework/runtime/Picture.h"
+#include "support/FileModes.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -62,6 +63,17 @@ TEST_P(RoundTripBySize, EncryptsAndRestoresEveryByte) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundTripBySize,
                          ::testing::Values(std::size_t{0}, std::size_t{1}, std::size_t{65535},
                                            std::size_t{65536}, std::size_t{5 * 1024 * 1024 + 7}));
+
+// The container and the file decrypted from it are the owner's alone, whatever the umask.
+TEST_F(FileContainerTest, ContainerAndDecryptedFileAreOwnerOnly) {
+    UsualUmask umask;
+    const std::string source = path("secret.txt");
+    writeBytes(source, patterned(70000));
+    ASSERT_EQ(encrypt(source).status, Status::Done);
+    EXPECT_EQ(modeOf(source + ".ENC"), 0600U);
+    ASSERT_EQ(decrypt(source + ".ENC", false).status, Status::Done);
+    EXPECT_EQ(modeOf(source), 0600U);
+}
 
 TEST_F(FileContainerTest, ClearedBoxesKeepSourceAndContainer) {
     const std::string source = path("B.TXT");

@@ -2,25 +2,18 @@
 // accessibility tree for the program that started it, one question per line on standard input,
 // one answer on standard output (see TextsWire.h). It runs apart from the program so that an
 // accessibility call that never returns costs the program a killed worker, not a frozen window.
+#include "framework/runtime/CoreDumpGuard.h"
 #include "send/x11/TextsWire.h"
 #include "send/x11/worker/AccessibleTree.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 
 namespace {
 
 // How long finding and joining the accessibility bus may take.
 constexpr std::chrono::milliseconds kConnectLimit{1500};
-
-void forbidCoreDumps() {
-    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-}
 
 bool say(const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
@@ -41,7 +34,7 @@ bool readLine(std::string& line) {
 } // namespace
 
 int main() {
-    forbidCoreDumps();
+    vn::disableCoreDumps();
     vn::x11::AccessibleTree tree;
     std::string whyNot;
     if (!tree.connect(kConnectLimit, whyNot)) {

@@ -4,12 +4,15 @@
 // the input apart into numbers and texts, texts in heap blocks of their exact size (so that a
 // read past the end trips the address checks), and a private folder for targets that need files.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sanitizer/common_interface_defs.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -23,6 +26,7 @@ namespace vn::fuzz {
         if (!(condition)) {                                                                        \
             std::fprintf(stderr, "invariant failed at %s:%d: %s\n", __FILE__, __LINE__,            \
                          #condition);                                                              \
+            vn::fuzz::removeScratchFolder();                                                       \
             std::abort();                                                                          \
         }                                                                                          \
     } while (false)
@@ -83,26 +87,49 @@ private:
     std::size_t m_size;
 };
 
+// The scratch folder once made; never destroyed, so that removal at exit still has the name.
+inline std::filesystem::path* madeScratchFolder = nullptr;
+
+inline void removeScratchFolder() {
+    if (madeScratchFolder == nullptr)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(*madeScratchFolder, ignored);
+}
+
+// Scratch folders of processes that no longer run (a crash, a timeout or a kill ends a run
+// without its clean-up): "vn-fuzz-<pid>-...".
+inline void removeAbandonedScratchFolders(const std::filesystem::path& base) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("vn-fuzz-", 0) != 0)
+            continue;
+        const long pid = std::strtol(name.c_str() + 8, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 // A folder of this process's own, made on first use (in /dev/shm when there is one, so that
 // the many small writes and syncs stay in memory) and removed with everything in it when the
-// process ends.
+// process ends, also after a finding.
 inline const std::filesystem::path& scratchFolder() {
-    // Never destroyed, so that the removal at exit still has the name.
-    static const std::filesystem::path* const folder = [] {
-        const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/vn-fuzz-XXXXXX";
+    if (madeScratchFolder == nullptr) {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        removeAbandonedScratchFolders(base);
+        std::string pattern =
+            (base / ("vn-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::perror("mkdtemp");
             std::abort();
         }
-        auto* made = new std::filesystem::path(pattern);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchFolder(), ignored);
-        });
-        return made;
-    }();
-    return *folder;
+        madeScratchFolder = new std::filesystem::path(pattern);
+        std::atexit(removeScratchFolder);
+        __sanitizer_set_death_callback(removeScratchFolder);
+    }
+    return *madeScratchFolder;
 }
 
 // Removes everything a run left in the scratch folder, so runs start alike and nothing piles up.

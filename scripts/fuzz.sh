@@ -18,8 +18,9 @@ for target in build-fuzz/tests/fuzz/fuzz_*; do
     seeds=()
     [ -d "tests/fuzz/corpus/$name" ] && seeds=("tests/fuzz/corpus/$name")
     echo "fuzzing $name for ${seconds}s"
-    if ! "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" \
-        >"$corpus.log" 2>&1; then
+    # A failing input is kept beside the corpus (build-fuzz/corpus/<target>-crash-...).
+    if ! "$target" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$corpus-" \
+        "$corpus" "${seeds[@]}" >"$corpus.log" 2>&1; then
         echo "FAILED: $name"; tail -40 "$corpus.log"; status=1
     fi
 done

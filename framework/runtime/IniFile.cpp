@@ -93,12 +93,15 @@ void IniFile::setValue(const std::string& section, const std::string& key,
     for (char& c : clean)
         if (c == '\r' || c == '\n')
             c = ' ';
+    std::size_t firstInSection = m_lines.size();
     std::size_t lastInSection = m_lines.size();
     bool sectionFound = false;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         Line& line = m_lines[i];
         if (!equalsIgnoreCase(line.section, section))
             continue;
+        if (!sectionFound)
+            firstInSection = i;
         sectionFound = true;
         if (!trim(line.text).empty())
             lastInSection = i;
@@ -115,8 +118,10 @@ void IniFile::setValue(const std::string& section, const std::string& key,
         m_lines.push_back(std::move(entry));
         return;
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(lastInSection) + 1,
-                   std::move(entry));
+    // After the section's last non-blank line; the unnamed section before the first header can
+    // hold blank lines only, and then the entry opens it.
+    const std::size_t at = lastInSection < m_lines.size() ? lastInSection + 1 : firstInSection;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
 }
 
 std::string IniFile::read(const std::string& path, const std::string& section,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 namespace vn {
@@ -33,6 +34,29 @@ std::optional<std::size_t> textWidth(std::string_view p) {
 long double readDecimal(std::string_view value) {
     const std::string text = trim(value);
     return std::strtold(text.c_str(), nullptr);
+}
+
+// The pattern number a stored value stands for. NaN counts as 0; values past the range are held
+// at its ends, so that they show as too wide (converting them directly is undefined).
+long long patternNumber(long double value) {
+    using Limits = std::numeric_limits<long long>;
+    if (std::isnan(value))
+        return 0;
+    if (value <= static_cast<long double>(Limits::min()))
+        return Limits::min();
+    if (value >= static_cast<long double>(Limits::max()))
+        return Limits::max();
+    return static_cast<long long>(value);
+}
+
+// The day number or time a stored value stands for: past the range of long (or NaN) there is
+// none, and 0 shows blank like any other value that is no date or time.
+long dayOrTime(long double value) {
+    using Limits = std::numeric_limits<long>;
+    if (std::isnan(value) || value < static_cast<long double>(Limits::min()) ||
+        value > static_cast<long double>(Limits::max()))
+        return 0;
+    return static_cast<long>(value);
 }
 
 std::string decimalText(long double value) {
@@ -130,11 +154,11 @@ std::string formatPicture(std::string_view picture, std::string_view value) {
     case PictureKind::Number:
         return formatNumber(picture, readDecimal(value));
     case PictureKind::Date:
-        return formatDate(picture, static_cast<long>(readDecimal(value)));
+        return formatDate(picture, dayOrTime(readDecimal(value)));
     case PictureKind::Time:
-        return formatTime(picture, static_cast<long>(readDecimal(value)));
+        return formatTime(picture, dayOrTime(readDecimal(value)));
     case PictureKind::Pattern:
-        return formatPattern(picture, static_cast<long long>(readDecimal(value)));
+        return formatPattern(picture, patternNumber(readDecimal(value)));
     case PictureKind::Unknown:
         break;
     }

@@ -277,5 +277,32 @@ TEST(GenericPictures, FormatAndDeformatValuesAsText) {
     EXPECT_EQ(formatPicture("@S1000", "text"), "text");
 }
 
+// Stored values that no whole number holds: a pattern number past the range stands for its end
+// (and shows as too wide), a date or time past it is none, and "not a number" counts as 0.
+TEST(GenericPictures, ValuesBeyondWholeNumbersAreHeldAtTheirEnds) {
+    struct Case {
+        const char* picture;
+        const char* value;
+        const char* sameAs;
+    };
+    const Case cases[] = {
+        {"@P###-###P", "7777777777777777777777", "9223372036854775807"},
+        {"@P###-###P", "-1e30", "-9223372036854775808"},
+        {"@P###-###P", "nan", "0"},
+        {"@p<<<# secondspb", "inf", "9223372036854775807"},
+        {"@p<<<# secondspb", "-nan", "0"},
+        {"@d2", "1e300", "0"},
+        {"@d2", "nan", "0"},
+        {"@t3", "7777777777777777777777", "0"},
+        {"@t3", "-inf", "0"},
+        {"@d2", "9223372036854775808", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatPicture(c.picture, c.value), formatPicture(c.picture, c.sameAs))
+            << c.picture << " " << c.value;
+    EXPECT_EQ(formatPicture("@p<<<# secondspb", "nan"), "");
+    EXPECT_EQ(formatPicture("@P###-###P", "123456"), "123-456");
+}
+
 } // namespace
 } // namespace vn

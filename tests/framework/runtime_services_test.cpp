@@ -70,6 +70,30 @@ TEST_F(IniFileTest, ValuesCannotBreakIntoNewLinesAndKeysInOtherSectionsDoNotMatc
     EXPECT_EQ(again.value("B", "Key"), "three");
 }
 
+// Lines before the first header form the unnamed section; when it holds only blank lines,
+// a new entry goes at its start (the insertion point once ran past the end of the lines).
+TEST_F(IniFileTest, EntryOfAnUnnamedSectionWithOnlyBlankLinesGoesAtItsStart) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"\r\n", "K=V\r\n\r\n"},
+        {"\r\n  \r\n[A]\r\nX=1\r\n", "K=V\r\n\r\n  \r\n[A]\r\nX=1\r\n"},
+        {"top=1\r\n\r\n[A]\r\nX=1\r\n", "top=1\r\nK=V\r\n\r\n[A]\r\nX=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.before;
+        }
+        ASSERT_TRUE(IniFile::write(path, "", "K", "V")) << c.before;
+        EXPECT_EQ(contents(), c.after) << c.before;
+        EXPECT_EQ(IniFile::read(path, "", "K"), "V") << c.before;
+        EXPECT_EQ(IniFile::read(path, "A", "K", "none"), "none") << c.before;
+    }
+}
+
 TEST_F(IniFileTest, SaveFailsCleanlyWhenTheFolderIsGone) {
     IniFile file((folder / "missing" / "X.INI").string());
     file.setValue("S", "K", "V");

@@ -78,6 +78,24 @@ protected:
         }
     }
 
+    // Whether every record of the file named by tableName reads under that key alone.
+    static bool readsEverything(const std::string& tableName, const FileKey& key) {
+        SqlCipherDriver driver;
+        auto t = driver.table(sampleTable(), tableName, key);
+        if (t->open(kModeReadOnlyShared) != kOk) {
+            return false;
+        }
+        RecordBuffer record(sampleTable());
+        if (t->setPosition({kKeyName, nullptr}) != kOk) {
+            return false;
+        }
+        int read = 0;
+        while (t->next(record) == kOk) {
+            ++read;
+        }
+        return read == kRecords;
+    }
+
     // How a read-only open of the file goes under that key alone.
     int opensWith(const FileKey& key) const {
         SqlCipherDriver driver;
@@ -250,6 +268,12 @@ TEST_P(EarlierKeyCrash, AProcessKilledWhileReencryptingLeavesAFileThatOpens) {
     ASSERT_TRUE(reencrypting.started());
     ASSERT_EQ(reencrypting.wait(), -SIGKILL) << "the re-encryption ran to its end";
     ASSERT_TRUE(fs::exists(file() + "-journal")) << "killed before the re-encryption wrote";
+    if (c.killAtWrite > 1) {
+        // Without its journal the file is half one key, half the other: the kill came midway.
+        fs::copy_file(file(), path("HALF.TPS"));
+        EXPECT_FALSE(readsEverything(path("HALF\\!Users"), currentKey()));
+        EXPECT_FALSE(readsEverything(path("HALF\\!Users"), earlierKeyAlone()));
+    }
 
     if (c.earlierKeyOpensFirst) {
         // The file is whole under the earlier key once the journal is played back.
@@ -264,7 +288,7 @@ TEST_P(EarlierKeyCrash, AProcessKilledWhileReencryptingLeavesAFileThatOpens) {
         ASSERT_EQ(t->open(kModeReadWriteShared), kOk) << t->lastDriverText();
         expectAllRecords(*t);
     }
-    EXPECT_EQ(opensWith(currentKey()), kOk);
+    EXPECT_TRUE(readsEverything(table(), currentKey()));
     EXPECT_EQ(opensWith(earlierKeyAlone()), kDriverError);
     EXPECT_FALSE(fs::exists(file() + "-journal"));
     EXPECT_EQ(modeOf(file()), 0600U);

@@ -55,9 +55,11 @@ VaultDatabase::VaultDatabase(RecordFileDriver& driver, MessageManager& messages,
     m_levels = makeManager(levelsTable(), m_ownerFileKey);
     m_words = makeManager(wordsTable(), m_wordListKey);
     m_scriptPaste = makeManager(scriptPasteTable(), FileKey::none());
-    m_syncFile = makeManager(syncFileTable(), m_ownerFileKey);
-    // A container may go to other copies of the program; it is rewritten only by its owner.
-    m_seef = makeManager(seefTable(), m_ownerFileKey.withEarlierKeyUse(EarlierKeyUse::OpenOnly));
+    // Synchronisation files and containers go to other databases and other copies of the
+    // program, which may still know only the earlier key: they keep the key they were made with.
+    const FileKey travelling = m_ownerFileKey.withEarlierKeyUse(EarlierKeyUse::OpenOnly);
+    m_syncFile = makeManager(syncFileTable(), travelling);
+    m_seef = makeManager(seefTable(), travelling);
 
     // A user's accounts carry the user's name: renaming moves them, deleting removes them.
     m_userRelations = std::make_unique<RelationManager>(*m_users);

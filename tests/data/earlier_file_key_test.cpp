@@ -165,7 +165,20 @@ TEST_F(EarlierFileKey, TheEarlierKeyOnlyEverCountedTheDigits) {
 TEST_F(EarlierFileKey, TheBuiltInConstantHasNoEarlierKey) {
     EXPECT_FALSE(openVault(builtInOwnerKeyConstant())->ownerFileKey().hasEarlierKey());
     EXPECT_TRUE(openVault(kConstant)->ownerFileKey().hasEarlierKey());
-    EXPECT_EQ(openVault(kConstant)->seef().setup().key.earlierKeyUse(), EarlierKeyUse::OpenOnly);
+}
+
+// Files of the data folder are re-encrypted; files that travel to other copies keep their key.
+TEST_F(EarlierFileKey, OnlyTheDataFolderFilesAreReencrypted) {
+    auto db = openVault(kConstant);
+    for (FileManager* kept : {&db->seef(), &db->syncFile()}) {
+        EXPECT_TRUE(kept->setup().key.hasEarlierKey()) << kept->setup().physicalName;
+        EXPECT_EQ(kept->setup().key.earlierKeyUse(), EarlierKeyUse::OpenOnly);
+    }
+    for (FileManager* data :
+         {&db->users(), &db->passwords(), &db->configuration(), &db->levels()}) {
+        EXPECT_TRUE(data->setup().key.hasEarlierKey()) << data->setup().physicalName;
+        EXPECT_EQ(data->setup().key.earlierKeyUse(), EarlierKeyUse::Reencrypt);
+    }
 }
 
 } // namespace

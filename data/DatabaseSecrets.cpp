@@ -63,6 +63,10 @@ SecretText fileKeyPassword(const std::string& constant) {
     return SecretText(constant);
 }
 
+SecretText earlierFileKeyPassword(const std::string& constant) {
+    return buildOwnerKey(constant);
+}
+
 SecretText buildOwnerKey(const std::string& constant) {
     std::string key = constant;
     for (char& c : key) {

@@ -38,6 +38,10 @@ SecretText buildOwnerKey(const std::string& constant);
 // password, since every vault made with the default is keyed so.
 SecretText fileKeyPassword(const std::string& constant);
 
+// The owner password the record files had before they were keyed by the whole constant: the
+// rewritten constant above. Files made with a configured constant before then still have it.
+SecretText earlierFileKeyPassword(const std::string& constant);
+
 // The built-in owner-key constant (what an installation gets when it configures none).
 const std::string& builtInOwnerKeyConstant();
 

@@ -30,14 +30,24 @@ std::string fileOf(const TableInfo& info) {
     return parseRecordFileName(info.physicalName, name) ? name.file : std::string();
 }
 
+// The key of the owner's record files. A file made before they were keyed by the whole
+// constant opens with the earlier key, and is re-encrypted under this one when written.
+FileKey ownerFileKeyFor(const std::string& constant) {
+    const SecretText password = fileKeyPassword(constant);
+    const FileKey key = FileKey::fromOwnerPassword(password.str());
+    const SecretText earlier = earlierFileKeyPassword(constant);
+    if (earlier.str() == password.str())
+        return key; // the built-in constant: its files never had another key
+    return key.withEarlierPassword(earlier.str(), EarlierKeyUse::Reencrypt);
+}
+
 } // namespace
 
 VaultDatabase::VaultDatabase(RecordFileDriver& driver, MessageManager& messages,
                              const DatabaseSecrets& secrets, Clock& clock)
     : m_driver(driver), m_messages(messages), m_clock(clock),
       m_ownerKey(buildOwnerKey(secrets.ownerKeyConstant.str())),
-      m_ownerFileKey(
-          FileKey::fromOwnerPassword(fileKeyPassword(secrets.ownerKeyConstant.str()).str())),
+      m_ownerFileKey(ownerFileKeyFor(secrets.ownerKeyConstant.str())),
       m_wordListKey(FileKey::fromOwnerPassword(secrets.wordListPassword.str())) {
     m_users = makeManager(usersTable(), m_ownerFileKey);
     m_passwords = makeManager(passwordsTable(), m_ownerFileKey);
@@ -45,8 +55,11 @@ VaultDatabase::VaultDatabase(RecordFileDriver& driver, MessageManager& messages,
     m_levels = makeManager(levelsTable(), m_ownerFileKey);
     m_words = makeManager(wordsTable(), m_wordListKey);
     m_scriptPaste = makeManager(scriptPasteTable(), FileKey::none());
-    m_syncFile = makeManager(syncFileTable(), m_ownerFileKey);
-    m_seef = makeManager(seefTable(), m_ownerFileKey);
+    // Synchronisation files and containers go to other databases and other copies of the
+    // program, which may still know only the earlier key: they keep the key they were made with.
+    const FileKey travelling = m_ownerFileKey.withEarlierKeyUse(EarlierKeyUse::OpenOnly);
+    m_syncFile = makeManager(syncFileTable(), travelling);
+    m_seef = makeManager(seefTable(), travelling);
 
     // A user's accounts carry the user's name: renaming moves them, deleting removes them.
     m_userRelations = std::make_unique<RelationManager>(*m_users);

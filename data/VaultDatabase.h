@@ -31,6 +31,8 @@ public:
     // The database owner key: the owner password of the encrypted files and the key of the
     // field ciphers.
     const SecretText& ownerKey() const { return m_ownerKey; }
+    // The key of the owner's record files; for a configured constant it carries the earlier key
+    // (of the digits alone), under which files made before are opened and then re-encrypted.
     const FileKey& ownerFileKey() const { return m_ownerFileKey; }
 
     FileManager& users() { return *m_users; }

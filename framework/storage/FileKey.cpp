@@ -17,6 +17,22 @@ struct FileKey::Secret {
     Secret& operator=(const Secret&) = delete;
 };
 
+// A password in guarded, locked memory that is wiped when freed.
+struct FileKey::EarlierPassword {
+    char* data = nullptr;
+    std::size_t size = 0;
+    explicit EarlierPassword(std::string_view text)
+        : data(static_cast<char*>(sodium_malloc(text.empty() ? 1 : text.size()))),
+          size(text.size()) {
+        if (data != nullptr) {
+            std::copy(text.begin(), text.end(), data);
+        }
+    }
+    ~EarlierPassword() { sodium_free(data); }
+    EarlierPassword(const EarlierPassword&) = delete;
+    EarlierPassword& operator=(const EarlierPassword&) = delete;
+};
+
 namespace {
 
 using Fingerprint = std::array<unsigned char, crypto_generichash_BYTES>;
@@ -93,6 +109,31 @@ bool FileKey::sameAs(const FileKey& other) const {
         return encrypted() == other.encrypted();
     }
     return bytes_ == other.bytes_ || sodium_memcmp(bytes(), other.bytes(), kFileKeyBytes) == 0;
+}
+
+FileKey FileKey::withEarlierPassword(std::string_view earlierPassword, EarlierKeyUse use) const {
+    FileKey key = *this;
+    auto earlier = std::make_shared<const EarlierPassword>(earlierPassword);
+    if (earlier->data == nullptr) {
+        key.failed_ = true; // never open a file without the fallback it was meant to have
+        return key;
+    }
+    key.earlier_ = std::move(earlier);
+    key.earlierUse_ = use;
+    return key;
+}
+
+FileKey FileKey::withEarlierKeyUse(EarlierKeyUse use) const {
+    FileKey key = *this;
+    key.earlierUse_ = use;
+    return key;
+}
+
+FileKey FileKey::earlierKey() const {
+    if (earlier_ == nullptr) {
+        return none();
+    }
+    return fromOwnerPassword(std::string_view(earlier_->data, earlier_->size));
 }
 
 } // namespace vn

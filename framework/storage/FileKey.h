@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,14 @@ inline constexpr std::size_t kFileKeyBytes = 32;
 inline constexpr unsigned long long kFileKeyPasses = 2;
 inline constexpr std::size_t kFileKeyMemoryBytes = 64U * 1024U * 1024U;
 
+// What becomes of a file that opens only with a key's earlier key (see withEarlierPassword).
+enum class EarlierKeyUse : std::uint8_t {
+    // A file opened for writing is re-encrypted under the key, in place and in one transaction.
+    Reencrypt,
+    // The file keeps its key until it is written anew (files that travel to other copies).
+    OpenOnly,
+};
+
 class FileKey {
 public:
     // A file that is not encrypted at all.
@@ -34,14 +43,29 @@ public:
     bool encrypted() const { return bytes_ != nullptr; }
     // kFileKeyBytes raw bytes; only valid while encrypted().
     const unsigned char* bytes() const;
+    // Compares the keys themselves; an earlier key does not count.
     bool sameAs(const FileKey& other) const;
+
+    // This key together with the key that earlierPassword gives, which a file that this key does
+    // not open is tried with: files made before the owner password changed its form. The earlier
+    // key is derived only when such a file comes up.
+    FileKey withEarlierPassword(std::string_view earlierPassword, EarlierKeyUse use) const;
+    // The same keys, with the earlier one put to another use.
+    FileKey withEarlierKeyUse(EarlierKeyUse use) const;
+    bool hasEarlierKey() const { return earlier_ != nullptr; }
+    EarlierKeyUse earlierKeyUse() const { return earlierUse_; }
+    // The earlier key itself (derived now if it was not); none() when there is none.
+    FileKey earlierKey() const;
 
 private:
     struct Secret;
+    struct EarlierPassword;
     explicit FileKey(std::shared_ptr<const Secret> secret, bool failed = false)
         : bytes_(std::move(secret)), failed_(failed) {}
     std::shared_ptr<const Secret> bytes_;
     bool failed_ = false;
+    std::shared_ptr<const EarlierPassword> earlier_;
+    EarlierKeyUse earlierUse_ = EarlierKeyUse::OpenOnly;
 };
 
 } // namespace vn

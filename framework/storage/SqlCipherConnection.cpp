@@ -89,10 +89,17 @@ int applyRawKey(sqlite3* db, const FileKey& key) {
     return rc;
 }
 
+bool isWrongKey(const FileStatus& status) {
+    return status.code == file_code::kDriverError &&
+           status.driverCode == driver_code::kNotADatabase;
+}
+
 } // namespace
 
-SqlCipherConnection::SqlCipherConnection(sqlite3* db, bool readOnly, FileKey key, std::string path)
-    : db_(db), readOnly_(readOnly), key_(std::move(key)), path_(std::move(path)) {}
+SqlCipherConnection::SqlCipherConnection(sqlite3* db, bool readOnly, FileKey key, FileKey fileKey,
+                                         std::string path)
+    : db_(db), readOnly_(readOnly), key_(std::move(key)), fileKey_(std::move(fileKey)),
+      path_(std::move(path)) {}
 
 SqlCipherConnection::~SqlCipherConnection() {
     sqlite3_close_v2(db_);
@@ -116,6 +123,20 @@ FileStatus SqlCipherConnection::open(const std::string& path, bool readOnly, boo
             ::close(fd);
         }
     }
+    FileStatus status = openWith(path, readOnly, create, key, key, connection);
+    if (isWrongKey(status) && key.hasEarlierKey()) {
+        status = openWithEarlierKey(path, readOnly, key, status, connection);
+    }
+    if (status.code == file_code::kOk && !readOnly) {
+        removeStaleSuperJournals(*connection);
+    }
+    return status;
+}
+
+FileStatus SqlCipherConnection::openWith(const std::string& path, bool readOnly, bool create,
+                                         const FileKey& key, const FileKey& fileKey,
+                                         std::shared_ptr<SqlCipherConnection>& connection) {
+    connection.reset();
     int flags = SQLITE_OPEN_FULLMUTEX;
     flags |= readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create && !readOnly) {
@@ -128,21 +149,67 @@ FileStatus SqlCipherConnection::open(const std::string& path, bool readOnly, boo
         sqlite3_close_v2(db);
         return failed;
     }
-    std::shared_ptr<SqlCipherConnection> opened(new SqlCipherConnection(db, readOnly, key, path));
+    std::shared_ptr<SqlCipherConnection> opened(
+        new SqlCipherConnection(db, readOnly, key, fileKey, path));
     if (FileStatus configured = opened->configure(); configured.code != file_code::kOk) {
         return configured;
-    }
-    if (!readOnly) {
-        removeStaleSuperJournals(*opened);
     }
     connection = std::move(opened);
     return {};
 }
 
+// A file the key did not open. When the earlier key opens it, it is used so, or re-encrypted
+// under the key first. Anything else answers wrongKey, the key's own failure.
+FileStatus
+SqlCipherConnection::openWithEarlierKey(const std::string& path, bool readOnly, const FileKey& key,
+                                        const FileStatus& wrongKey,
+                                        std::shared_ptr<SqlCipherConnection>& connection) {
+    const FileKey earlier = key.earlierKey();
+    if (!earlier.usable() || !earlier.encrypted() || earlier.sameAs(key)) {
+        return wrongKey;
+    }
+    std::shared_ptr<SqlCipherConnection> old;
+    if (FileStatus opened = openWith(path, readOnly, false, key, earlier, old);
+        opened.code != file_code::kOk) {
+        return isWrongKey(opened) ? wrongKey : opened;
+    }
+    if (readOnly || key.earlierKeyUse() != EarlierKeyUse::Reencrypt) {
+        connection = std::move(old);
+        return {};
+    }
+    old->reencryptUnder(key);
+    // After a re-encryption, failed or not, the connection's own idea of its keys is not to be
+    // trusted: the file is opened anew, and the key tells whether it was re-encrypted.
+    old.reset();
+    FileStatus reopened = openWith(path, false, false, key, key, connection);
+    if (isWrongKey(reopened)) {
+        // Still under the earlier key (another process held the file too long, say); it stays
+        // usable so and is re-encrypted at a later open.
+        reopened = openWith(path, false, false, key, earlier, connection);
+        return isWrongKey(reopened) ? wrongKey : reopened;
+    }
+    return reopened;
+}
+
+void SqlCipherConnection::reencryptUnder(const FileKey& key) {
+    char* text = newRawKeyText(key);
+    if (text == nullptr) {
+        return;
+    }
+    // One write transaction (it waits for the write lock like any writer) reads every page
+    // under the earlier key and writes it under the new one. The journal keeps each page under
+    // the earlier key, and the next opener plays a hot journal back whichever key it holds, so
+    // a process that dies midway leaves a file that is whole under the earlier key. A process
+    // that re-encrypted the file meanwhile makes this one fail at its first page.
+    // (The library answers success even when it failed, hence the caller's check by reopening.)
+    sqlite3_rekey_v2(db_, "main", text, static_cast<int>(kRawKeyTextLength));
+    sodium_free(text);
+}
+
 FileStatus SqlCipherConnection::configure() {
     sqlite3_extended_result_codes(db_, 1);
-    if (key_.encrypted()) {
-        if (const int rc = applyRawKey(db_, key_); rc != SQLITE_OK) {
+    if (fileKey_.encrypted()) {
+        if (const int rc = applyRawKey(db_, fileKey_); rc != SQLITE_OK) {
             return status(rc);
         }
         const std::string pageSize =
@@ -179,8 +246,8 @@ FileStatus SqlCipherConnection::attach(const SqlCipherConnection& file, const st
     sqlite3_bind_text(stmt, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
     // The file's own key, as it was opened with; empty for a plain file.
     char* keyText = nullptr;
-    if (file.key_.encrypted()) {
-        keyText = newRawKeyText(file.key_);
+    if (file.fileKey_.encrypted()) {
+        keyText = newRawKeyText(file.fileKey_);
         if (keyText == nullptr) {
             sqlite3_finalize(stmt);
             return status(SQLITE_NOMEM);

@@ -21,6 +21,8 @@ class SqlCipherConnection {
 public:
     // Opens path. create: make the file when it is missing. The status says why it failed
     // (2, 3, 5, 32, or 90 with 26 for a wrong key or a file that is no database).
+    // A file that key does not open is tried with key's earlier key, if it has one; a file
+    // opened for writing that way is re-encrypted under key when key says so.
     static FileStatus open(const std::string& path, bool readOnly, bool create, const FileKey& key,
                            std::shared_ptr<SqlCipherConnection>& connection);
 
@@ -30,7 +32,10 @@ public:
 
     sqlite3* db() const { return db_; }
     bool readOnly() const { return readOnly_; }
+    // The key the file was asked for with (which tells connections apart)...
     const FileKey& key() const { return key_; }
+    // ...and the one it is open with: that key, or its earlier key.
+    const FileKey& fileKey() const { return fileKey_; }
 
     void setBusyTimeoutSeconds(int seconds);
     int busyTimeoutSeconds() const { return busySeconds_; }
@@ -56,12 +61,20 @@ public:
     std::uint64_t routeGeneration() const { return routeGeneration_; }
 
 private:
-    SqlCipherConnection(sqlite3* db, bool readOnly, FileKey key, std::string path);
+    SqlCipherConnection(sqlite3* db, bool readOnly, FileKey key, FileKey fileKey, std::string path);
+    static FileStatus openWith(const std::string& path, bool readOnly, bool create,
+                               const FileKey& key, const FileKey& fileKey,
+                               std::shared_ptr<SqlCipherConnection>& connection);
+    static FileStatus openWithEarlierKey(const std::string& path, bool readOnly, const FileKey& key,
+                                         const FileStatus& wrongKey,
+                                         std::shared_ptr<SqlCipherConnection>& connection);
+    void reencryptUnder(const FileKey& key);
     FileStatus configure();
 
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     FileKey key_;
+    FileKey fileKey_;
     std::string path_;
     int busySeconds_ = kDefaultBusyTimeoutSeconds;
     std::shared_ptr<SqlCipherConnection> hub_;

@@ -192,6 +192,25 @@ TEST_F(FileContainerTest, AnotherOwnerKeyIsDeniedWithoutWritingAnything) {
     EXPECT_TRUE(ui.shown().empty()) << ui.last().title << ": " << ui.last().text;
 }
 
+// A container made when the digits alone of the constant keyed the files (the test database's
+// constant is 64 times '4', which became 64 times '7') still decrypts, and keeps its key: a copy
+// of an earlier version may be the one it is meant for.
+TEST_F(FileContainerTest, AContainerUnderTheEarlierKeyDecryptsAndKeepsItsKey) {
+    const std::string source = path("B.TXT");
+    writeBytes(source, "kept under the earlier key");
+    FileManagerSetup earlierSetup = db->seef().setup();
+    earlierSetup.key = FileKey::fromOwnerPassword(std::string(64, '7'));
+    FileManager earlierSeef(earlierSetup, driver, messages);
+    ASSERT_EQ(FileContainer(earlierSeef, clock).encrypt({source, true, false}).status,
+              Status::Done);
+    const std::string container = readBytes(source + ".ENC");
+
+    const ContainerOutcome outcome = decrypt(source + ".ENC", false);
+    ASSERT_EQ(outcome.status, Status::Done) << outcome.text;
+    EXPECT_EQ(readBytes(source), "kept under the earlier key");
+    EXPECT_EQ(readBytes(source + ".ENC"), container);
+}
+
 TEST_F(FileContainerTest, ContainerWithoutRecordOneIsDenied) {
     const std::string source = path("B.TXT");
     writeBytes(source, "gone missing");

@@ -10,7 +10,9 @@ fi
 data=$(mktemp -d)
 pids=()
 cleanup() {
+    # A program still running may write into the folder while it goes: wait for it first.
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     rm -rf "$data"
 }
 trap cleanup EXIT
@@ -43,8 +45,11 @@ start_and_check() {
     # The program's own icon, at the sizes a desktop asks for, not the toolkit's default.
     local window
     window=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
-    xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" ||
-        { echo "$title carries no icon of its own"; exit 1; }
+    # Read the whole property first: grep -q would close the pipe early and, under pipefail,
+    # a writer cut off by SIGPIPE would count as a failure.
+    local icons
+    icons=$(xprop -id "$window" _NET_WM_ICON)
+    grep -q "Icon (64 x 64)" <<<"$icons" || { echo "$title carries no icon of its own"; exit 1; }
     kill -TERM "${pids[-1]}"
     local code=0
     wait "${pids[-1]}" || code=$?

@@ -35,11 +35,6 @@ sleep 1
 source "$(dirname "$0")/target_lib.sh"
 
 targets=()
-stop_targets() {
-    for pid in "${targets[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${targets[@]}"; do wait "$pid" 2>/dev/null || true; done
-    targets=()
-}
 
 send() {
     local output

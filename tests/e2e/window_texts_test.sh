@@ -47,24 +47,10 @@ sleep 1
 
 source "$here/target_lib.sh"
 targets=()
-stop_targets() {
-    for pid in "${targets[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${targets[@]}"; do wait "$pid" 2>/dev/null || true; done
-    targets=()
-}
 
 # start_gtk NAME TITLE LABEL SECRET: a GTK window whose password field holds SECRET.
 start_gtk() {
-    local name="$1" title="$2"
-    rm -f "$work/$name"
-    "$python" "$gtk_target" "$title" "$work/$name" "$3" "$4" 2>/dev/null &
-    pids+=($!)
-    targets+=($!)
-    for _ in $(seq 1 100); do
-        [ -s "$work/$name" ] && xdotool search --name "^${title}\$" >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    sleep 0.3
+    start_recorder "$1" "$2" "$python" "$gtk_target" "$2" "$work/$1" "$3" "$4"
 }
 
 activate() {

@@ -78,6 +78,12 @@ protected:
         return -1;
     }
 
+    // Both listed, `upper` nearer the top.
+    bool isAbove(Window upper, Window lower) {
+        const int upperAt = indexOf(upper);
+        return upperAt >= 0 && upperAt < indexOf(lower);
+    }
+
     template <typename Condition> bool waitUntil(Condition condition) {
         for (int round = 0; round < 200; ++round) {
             if (condition())
@@ -155,6 +161,7 @@ TEST_F(X11DesktopTest, ListsWindowsTopFirstWithTitleAndClass) {
     const Window lower = createWindow("Vn lower Caf\xE9", false, "LowerClass"); // Latin-1
     const Window upper = createWindow("Vn upper ✓ €", true, "UpperClass");
     ASSERT_TRUE(desktop->activate(upper, Activation::RestoreAndRaise));
+    ASSERT_TRUE(waitUntil([&] { return isAbove(upper, lower); }));
 
     const std::vector<WindowInfo> list = desktop->topLevelWindows();
     const int upperAt = indexOf(upper);
@@ -168,7 +175,8 @@ TEST_F(X11DesktopTest, ListsWindowsTopFirstWithTitleAndClass) {
     EXPECT_EQ(list[static_cast<std::size_t>(lowerAt)].text, "Vn lower Café");
 
     ASSERT_TRUE(desktop->activate(lower, Activation::RestoreAndRaise));
-    EXPECT_LT(indexOf(lower), indexOf(upper));
+    // The window manager restacks on its own time.
+    EXPECT_TRUE(waitUntil([&] { return isAbove(lower, upper); }));
     EXPECT_EQ(desktop->foregroundWindow(), lower);
     EXPECT_TRUE(desktop->focusIsIn(lower));
     EXPECT_FALSE(desktop->focusIsIn(upper));
@@ -192,7 +200,9 @@ TEST_F(X11DesktopTest, ContentsComeFromChildWindowNames) {
     const Window plain = createWindow("Vn sign in", true, "Dialog");
     const Window labelled = createWindow("Vn sign in", true, "Dialog");
     createChild(labelled, "Password:");
-    desktop->activate(plain, Activation::RestoreAndRaise);
+    ASSERT_TRUE(desktop->activate(plain, Activation::RestoreAndRaise));
+    // The window manager restacks on its own time; the search goes top first.
+    ASSERT_TRUE(waitUntil([&] { return isAbove(plain, labelled); }));
 
     const std::vector<std::string> texts = desktop->descendantTexts(labelled);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Password:"), texts.end());

@@ -227,6 +227,7 @@ bool MonitorWindow::selectUser() {
         SelectUserDialog dialog(selection, m_state.places, isVisible() ? this : nullptr);
         if (dialog.start()) {
             // The program may be in the tray: the question comes to the front.
+            dialog.setModal(true);
             dialog.show();
             dialog.raise();
             dialog.activateWindow();

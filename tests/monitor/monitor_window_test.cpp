@@ -174,7 +174,8 @@ TEST_F(MonitorWindowTest, TheTrayVariantsPreferencesOpenTheOptionsAndRefreshRelo
 }
 
 TEST_F(MonitorWindowTest, TheTimerAnimatesTheTrayWhileEntriesAreWatchedAndStopsWhenSwitchedOff) {
-    storeEntry("Alice", {.windowTitle = "Mail", .sendText = "[Name]", .monitor = true});
+    storeEntry("Alice",
+               {.windowTitle = "Mail", .sendText = "[Name]", .doNotRepeat = 30, .monitor = true});
     MonitorWindow& w = startWindow();
     ASSERT_TRUE(w.inTray());
     EXPECT_EQ(w.trayPicture(), "orb");
@@ -201,9 +202,13 @@ TEST_F(MonitorWindowTest, TheTimerAnimatesTheTrayWhileEntriesAreWatchedAndStopsW
     EXPECT_NE(w.animationFrame(), frame);
 
     // With the question on every restore the pictures are the red ones.
+    ASSERT_EQ(w.queue().queue().size(), 1u); // typed, and watched again in 30 s
     state->settings.askOnRestore = true;
     w.runTimer();
     EXPECT_TRUE(w.trayPicture().startsWith("rbar"));
+    w.queue().queue().clear();
+    w.runTimer();
+    EXPECT_EQ(w.trayPicture(), "red");
 }
 
 TEST_F(MonitorWindowTest, TheTrayGoesBackToTheOrbWhenTheQueueEmpties) {
@@ -267,7 +272,7 @@ TEST_F(MonitorWindowTest, SendWithoutAPresetUsesTheEntrysTextSecondsAndProgram) 
     w.button("&Send")->click();
     const std::vector<SendQueueEntry> queued = w.queue().queue().entries();
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(queued[0].pushText.str(), "bob\tx1\n");
+    EXPECT_EQ(queued[0].pushText.str(), "bob[Tab]x1[Enter]");
     EXPECT_EQ(queued[0].windowTitle, "Bank");
     EXPECT_EQ(queued[0].dontCheckBefore, clock.now() + 300);
     // The program could not be started: the person is told, and the send goes ahead.

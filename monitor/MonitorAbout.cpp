@@ -26,8 +26,8 @@ QDialog* makeMonitorAbout(QWidget* parent) {
     name->setFont(bold);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
-    auto* version = new QLabel(QStringLiteral("Version %1").arg(QString::fromUtf8(kProgramVersion)),
-                               about);
+    auto* version =
+        new QLabel(QStringLiteral("Version %1").arg(QString::fromUtf8(kProgramVersion)), about);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
     auto* ok = new QPushButton(QStringLiteral("&OK"), about);

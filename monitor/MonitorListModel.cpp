@@ -6,9 +6,8 @@
 namespace vn {
 namespace {
 
-constexpr const char* kHeadings[] = {"!",          "Service",     "Name",
-                                     "URL",        "Notes",       "Expiry Date",
-                                     "Last Change Date", "Filename"};
+constexpr const char* kHeadings[] = {"!",           "Service",          "Name",    "URL", "Notes",
+                                     "Expiry Date", "Last Change Date", "Filename"};
 
 // The vault list's column that shows the same value, or -1.
 int vaultColumn(int column) {

@@ -48,17 +48,16 @@ MonitorOptionsDialog::MonitorOptionsDialog(SettingsStore& store, UserInterface& 
     m_sendInterval = numberBox(sendGroup, "VN_GD", kHighestInterval, m_shown.sendInterval);
     m_groupSize = numberBox(sendGroup, "VN_BS", kHighestGroupSize, m_shown.groupSize);
     sendLayout->addRow(QStringLiteral("Send Interval (1/100ths of a second):"), m_sendInterval);
-    sendLayout->addRow(QStringLiteral("Maximum Number of Characters per Send Group:"),
-                       m_groupSize);
+    sendLayout->addRow(QStringLiteral("Maximum Number of Characters per Send Group:"), m_groupSize);
 
     m_askOnRestore = checkBox(this, "Select user every time the monitor is restored from the tray",
                               "VN_ASK", m_shown.askOnRestore);
-    auto* note = new QLabel(QStringLiteral("(Normal user/password entry requirements apply)"), this);
+    auto* note =
+        new QLabel(QStringLiteral("(Normal user/password entry requirements apply)"), this);
     note->setIndent(24);
     m_askBeforeMinimise = checkBox(this, "Select user before minimizing on start up", "VN_ASKIMM",
                                    m_shown.askBeforeMinimise);
-    m_stayOnTop =
-        checkBox(this, "Stay on top when not minimized", "VN_SOT", m_shown.stayOnTop);
+    m_stayOnTop = checkBox(this, "Stay on top when not minimized", "VN_SOT", m_shown.stayOnTop);
 
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("OK"));

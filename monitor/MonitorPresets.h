@@ -6,8 +6,8 @@ namespace vn {
 
 // The drop-down list beside "&Send" and "&Clipboard": the entry's own send text ("Preset") or
 // one field of it.
-inline constexpr const char* kPresets[] = {"Preset", "Password", "Name",      "URL",
-                                           "Service", "Notes",   "More Notes"};
+inline constexpr const char* kPresets[] = {"Preset",  "Password", "Name",      "URL",
+                                           "Service", "Notes",    "More Notes"};
 inline constexpr int kPresetCharacters = 20;
 
 // The send text that types just the preset's field: "[Name]", "[MoreNotes]", ...

@@ -7,9 +7,9 @@ class SettingsStore;
 // The monitor program's working values of the shared settings table. Only the options window
 // writes them back (and only these), so the vault's other settings stay as the vault left them.
 struct MonitorSettings {
-    long sendInterval = 20; // VN_GD, hundredths of a second between send groups
-    long groupSize = 7;     // VN_BS, characters per send group
-    bool stayOnTop = false; // VN_SOT
+    long sendInterval = 20;         // VN_GD, hundredths of a second between send groups
+    long groupSize = 7;             // VN_BS, characters per send group
+    bool stayOnTop = false;         // VN_SOT
     bool askOnRestore = false;      // VN_ASK
     bool askBeforeMinimise = false; // VN_ASKIMM
     int encType = 0;                // EncType, the database cipher

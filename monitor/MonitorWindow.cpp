@@ -57,8 +57,8 @@ constexpr std::size_t kTipCharacters = 64;
 
 MonitorWindow::MonitorWindow(MonitorState& state, TrayArea& tray, QWidget* parent)
     : QWidget(parent), m_state(state), m_tray(tray),
-      m_reader(std::make_unique<PasswordRowReader>(state.driver,
-                                                   state.database.passwords().setup())),
+      m_reader(
+          std::make_unique<PasswordRowReader>(state.driver, state.database.passwords().setup())),
       m_timer(new QTimer(this)), m_list(new QTableView(this)),
       m_model(new MonitorListModel(*m_reader, this)), m_preset(new QComboBox(this)) {
     setWindowTitle(QString::fromUtf8(kTitle));
@@ -103,8 +103,9 @@ MonitorWindow::MonitorWindow(MonitorState& state, TrayArea& tray, QWidget* paren
     m_entries = std::make_unique<PasswordMonitorSource>(
         m_state.database.passwords(), m_state.database.ownerKey(),
         [this] { return m_state.settings.encType; });
-    MonitorPass::Services services{*m_port, m_state.clock, m_state.ui,
-                                   [] { QCoreApplication::processEvents(); }};
+    MonitorPass::Services services{*m_port, m_state.clock, m_state.ui, [] {
+                                       QCoreApplication::processEvents();
+                                   }};
     m_queue = std::make_unique<MonitorProgramQueue>(services, *m_entries);
 
     m_list->setModel(m_model);
@@ -132,15 +133,22 @@ MonitorWindow::MonitorWindow(MonitorState& state, TrayArea& tray, QWidget* paren
             m_rowButtons.push_back(button);
         return button;
     };
-    QPushButton* selectUserButton = makeButton("Select &User", [this] { selectUser(); }, false);
-    QPushButton* tools = makeButton("&Tools", [this] { showToolsMenu(); }, false);
-    QPushButton* startUrlButton = makeButton("Start UR&L", [this] { startUrl(); }, true);
-    m_addButton = makeButton("&Add", [this] { add(); }, false);
-    QPushButton* editButton = makeButton("&Edit", [this] { edit(); }, true);
-    QPushButton* options = makeButton("&Options", [this] { openOptions(); }, false);
-    QPushButton* sendButton = makeButton("&Send", [this] { send(); }, true);
-    QPushButton* clipboardButton =
-        makeButton("&Clipboard", [this] { copyToClipboard(); }, true);
+    QPushButton* selectUserButton = makeButton(
+        "Select &User", [this] { selectUser(); }, false);
+    QPushButton* tools = makeButton(
+        "&Tools", [this] { showToolsMenu(); }, false);
+    QPushButton* startUrlButton = makeButton(
+        "Start UR&L", [this] { startUrl(); }, true);
+    m_addButton = makeButton(
+        "&Add", [this] { add(); }, false);
+    QPushButton* editButton = makeButton(
+        "&Edit", [this] { edit(); }, true);
+    QPushButton* options = makeButton(
+        "&Options", [this] { openOptions(); }, false);
+    QPushButton* sendButton = makeButton(
+        "&Send", [this] { send(); }, true);
+    QPushButton* clipboardButton = makeButton(
+        "&Clipboard", [this] { copyToClipboard(); }, true);
     sendButton->setToolTip(QStringLiteral("Send the entry, or the field chosen beside, to the "
                                           "window it names or to the window with the focus"));
     clipboardButton->setToolTip(QStringLiteral("Copy the password, or the field chosen beside, "
@@ -153,7 +161,8 @@ MonitorWindow::MonitorWindow(MonitorState& state, TrayArea& tray, QWidget* paren
     m_preset->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     auto* top = new QHBoxLayout;
-    for (QPushButton* b : {selectUserButton, tools, startUrlButton, m_addButton, editButton, options})
+    for (QPushButton* b :
+         {selectUserButton, tools, startUrlButton, m_addButton, editButton, options})
         top->addWidget(b);
     top->addStretch();
     auto* bottom = new QHBoxLayout;
@@ -171,7 +180,9 @@ MonitorWindow::MonitorWindow(MonitorState& state, TrayArea& tray, QWidget* paren
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateButtons(); });
     m_timer->setInterval(kTickMilliseconds);
     connect(m_timer, &QTimer::timeout, this, &MonitorWindow::runTimer);
-    m_tray.onDoubleClick = [this] { restore(); };
+    m_tray.onDoubleClick = [this] {
+        restore();
+    };
     m_tray.onContextRequest = [this] {
         QMenu* menu = makePopup(nullptr);
         connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
@@ -420,7 +431,8 @@ void MonitorWindow::goToTray() {
     if (m_inTray)
         return;
     const QString base = monitor_pictures::baseIconName(m_state.settings.askOnRestore);
-    const QString tip = QString::fromStdString(cutToWidth(windowTitle().toStdString(), kTipCharacters));
+    const QString tip =
+        QString::fromStdString(cutToWidth(windowTitle().toStdString(), kTipCharacters));
     if (m_tray.add(monitor_pictures::baseIcon(m_state.settings.askOnRestore), tip)) {
         hide();
         m_inTray = true;
@@ -478,11 +490,10 @@ QMenu* MonitorWindow::makePopup(QWidget* parent) {
         QAction* action = menu->addAction(QString::fromStdString(item.text));
         const PopupChoice choice = *item.choice;
         // Queued: the menu is gone before a window or a question of the choice opens.
-        connect(action, &QAction::triggered, this,
-                [this, choice] {
-                    QMetaObject::invokeMethod(this, [this, choice] { this->choose(choice); },
-                                              Qt::QueuedConnection);
-                });
+        connect(action, &QAction::triggered, this, [this, choice] {
+            QMetaObject::invokeMethod(
+                this, [this, choice] { this->choose(choice); }, Qt::QueuedConnection);
+        });
     }
     return menu;
 }
@@ -555,8 +566,7 @@ void MonitorWindow::runTimer() {
 void MonitorWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // The person minimising the window sends it to the tray.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_goingToTray &&
-        !m_inTray)
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_goingToTray && !m_inTray)
         QMetaObject::invokeMethod(this, &MonitorWindow::goToTray, Qt::QueuedConnection);
 }
 
@@ -590,7 +600,8 @@ void MonitorWindow::restoreListLayout() {
     if (widths.size() == static_cast<std::size_t>(MonitorListModel::Count))
         for (int column = 0; column < MonitorListModel::Count; ++column)
             if (widths[static_cast<std::size_t>(column)] > 0)
-                header->resizeSection(column, std::min(widths[static_cast<std::size_t>(column)], 2000));
+                header->resizeSection(column,
+                                      std::min(widths[static_cast<std::size_t>(column)], 2000));
     const std::vector<int> order = numbers(m_state.places.value(kListSection, "Order"));
     if (order.size() != static_cast<std::size_t>(MonitorListModel::Count))
         return;

@@ -124,8 +124,7 @@ protected:
         r.setInteger(r.field("P_:MONITOR"), entry.monitor ? 1 : 0);
         r.setBytes(r.field("P_:PASSWORD"), entry.password);
         r.setBytes(r.field("P_:CONFIRMPASSWORD"), entry.password);
-        EXPECT_EQ(encryptPassword(passwordFieldsOf(r), db->ownerKey().str(), 0),
-                  FieldCipher::kOk);
+        EXPECT_EQ(encryptPassword(passwordFieldsOf(r), db->ownerKey().str(), 0), FieldCipher::kOk);
         EXPECT_EQ(p.insert(), FileLevel::Ok);
         const std::int64_t id = r.integer(r.field("P_:ID"));
         r.clear();

@@ -15,8 +15,8 @@ namespace {
 TEST(MonitorSettingsBounds, IntervalAndGroupSize) {
     const std::tuple<long, long, long> intervals[] = {
         // stored, at start-up and after OK, in the periodic refresh
-        {0, 20, 25}, {5, 20, 25}, {19, 20, 25}, {20, 20, 25}, {24, 24, 25}, {25, 25, 25},
-        {90, 90, 90}};
+        {0, 20, 25},  {5, 20, 25},  {19, 20, 25}, {20, 20, 25},
+        {24, 24, 25}, {25, 25, 25}, {90, 90, 90}};
     for (const auto& [stored, startup, refreshed] : intervals) {
         EXPECT_EQ(monitor_settings::startupInterval(stored), startup) << stored;
         EXPECT_EQ(monitor_settings::refreshInterval(stored), refreshed) << stored;
@@ -37,9 +37,9 @@ TEST_F(MonitorOptionsTest, TheWindowShowsItsTextsExactly) {
     QStringList texts;
     for (QLabel* label : dialog.findChildren<QLabel*>())
         texts << label->text();
-    for (const char* text : {"Send Interval (1/100ths of a second):",
-                             "Maximum Number of Characters per Send Group:",
-                             "(Normal user/password entry requirements apply)"})
+    for (const char* text :
+         {"Send Interval (1/100ths of a second):", "Maximum Number of Characters per Send Group:",
+          "(Normal user/password entry requirements apply)"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), "Send to Other Applications");
     EXPECT_EQ(dialog.askOnRestoreBox()->text(),

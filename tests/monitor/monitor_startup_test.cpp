@@ -108,13 +108,14 @@ TEST_P(MonitorNoUserTest, UsersThatCannotBeChosenAtOnceLeaveNoUserSelected) {
     EXPECT_TRUE(window->queue().queue().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Users, MonitorNoUserTest,
-    ::testing::Values(
-        NoUserCase{"one user with a password", {{"Alice", "secret"}}},
-        NoUserCase{"the no-password words in another case", {{"Alice", "jjh tuathvwq"}}},
-        NoUserCase{"two users without passwords",
-                   {{"Alice", std::string(kNoPassword)}, {"Bob", std::string(kNoPassword)}}}));
+INSTANTIATE_TEST_SUITE_P(Users, MonitorNoUserTest,
+                         ::testing::Values(NoUserCase{"one user with a password",
+                                                      {{"Alice", "secret"}}},
+                                           NoUserCase{"the no-password words in another case",
+                                                      {{"Alice", "jjh tuathvwq"}}},
+                                           NoUserCase{"two users without passwords",
+                                                      {{"Alice", std::string(kNoPassword)},
+                                                       {"Bob", std::string(kNoPassword)}}}));
 
 TEST_F(MonitorStartupTest, SelectionBeforeMinimisingOpensAtStartUpUnlessAskedOnEveryRestore) {
     addUser("Alice");
@@ -164,11 +165,8 @@ TEST_F(MonitorStartupTest, EscapeOnTheUserSelectionLeavesNoUserAndGoesToTheTray)
     MonitorWindow& w = startWindow();
     ASSERT_EQ(state->user, "No User Selected");
     // Restoring without a user asks for one; Escape is the harmless answer.
-    const bool asked = withModal(
-        [](QWidget* modal) {
-            QTest::keyClick(modal, Qt::Key_Escape);
-        },
-        [&] { w.restore(); });
+    const bool asked = withModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); },
+                                 [&] { w.restore(); });
     EXPECT_TRUE(asked);
     EXPECT_EQ(state->user, "No User Selected");
     EXPECT_EQ(usersField("U_:NAME"), "No User Selected");

@@ -7,10 +7,10 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <filesystem>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <filesystem>
 
 namespace vn {
 namespace {
@@ -60,12 +60,11 @@ TEST_F(MonitorWindowTest, TheWindowListsTheUsersEntriesWithTheMonitorFlagAsAPict
                                      "Last Change Date", "Filename"}));
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(0, MonitorListModel::Service), Qt::DisplayRole), "Bank");
-    EXPECT_EQ(model.data(model.index(0, MonitorListModel::FileName), Qt::DisplayRole),
-              "bank-app");
-    const QIcon off = model.data(model.index(0, MonitorListModel::Flag), Qt::DecorationRole)
-                          .value<QIcon>();
-    const QIcon on = model.data(model.index(1, MonitorListModel::Flag), Qt::DecorationRole)
-                         .value<QIcon>();
+    EXPECT_EQ(model.data(model.index(0, MonitorListModel::FileName), Qt::DisplayRole), "bank-app");
+    const QIcon off =
+        model.data(model.index(0, MonitorListModel::Flag), Qt::DecorationRole).value<QIcon>();
+    const QIcon on =
+        model.data(model.index(1, MonitorListModel::Flag), Qt::DecorationRole).value<QIcon>();
     EXPECT_FALSE(on.isNull());
     EXPECT_NE(off.pixmap(16).toImage(), on.pixmap(16).toImage());
     for (const char* text : {"Select &User", "&Tools", "Start UR&L", "&Add", "&Edit", "&Options",
@@ -125,8 +124,8 @@ TEST_F(MonitorWindowTest, ThePopupMenusOfTheThreeSituations) {
 
     pick("Restore");
     EXPECT_FALSE(w.inTray());
-    EXPECT_EQ(popupTexts(), (std::vector<std::string>{"&Turn Monitor On", "&Refresh", "-",
-                                                      "&About", "&Exit"}));
+    EXPECT_EQ(popupTexts(),
+              (std::vector<std::string>{"&Turn Monitor On", "&Refresh", "-", "&About", "&Exit"}));
     pick("&Turn Monitor On");
     EXPECT_TRUE(w.queue().monitorOn());
     EXPECT_EQ(popupTexts()[0], "&Turn Monitor Off");
@@ -179,8 +178,8 @@ TEST_F(MonitorWindowTest, TheTimerAnimatesTheTrayWhileEntriesAreWatchedAndStopsW
     MonitorWindow& w = startWindow();
     ASSERT_TRUE(w.inTray());
     EXPECT_EQ(w.trayPicture(), "orb");
-    const char* frames[] = {"bar1", "bar2", "bar3", "bar4", "bar5", "bar4",
-                            "bar3", "bar2", "bar1", "bar2"};
+    const char* frames[] = {"bar1", "bar2", "bar3", "bar4", "bar5",
+                            "bar4", "bar3", "bar2", "bar1", "bar2"};
     for (const char* frame : frames) {
         w.runTimer();
         EXPECT_EQ(w.trayPicture(), frame);

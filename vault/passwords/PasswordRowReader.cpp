@@ -92,6 +92,8 @@ std::vector<PasswordRow> PasswordRowReader::read(std::size_t count) {
     const int expiry = record.field("P_:EXPIRYDATE");
     const int changeDate = record.field("P_:LASTCHANGEDATE");
     const int changeTime = record.field("P_:LASTCHANGETIME");
+    const int monitor = record.field("P_:MONITOR");
+    const int fileName = record.field("P_:FILENAME");
     while (rows.size() < count) {
         if (m_table->next(record) != file_code::kOk) {
             m_atEnd = true;
@@ -111,6 +113,8 @@ std::vector<PasswordRow> PasswordRowReader::read(std::size_t count) {
         row.expiryDate = static_cast<long>(record.integer(expiry));
         row.lastChangeDate = static_cast<long>(record.integer(changeDate));
         row.lastChangeTime = static_cast<long>(record.integer(changeTime));
+        row.monitor = static_cast<long>(record.integer(monitor));
+        row.fileName = std::string(record.text(fileName));
         rows.push_back(std::move(row));
     }
     // The record held the entry's enciphered password fields; nothing of it is kept.

@@ -31,6 +31,8 @@ struct PasswordRow {
     long lastChangeDate = 0;
     long lastChangeTime = 0;
     std::string user;
+    long monitor = 0;     // the entry's monitor flag
+    std::string fileName; // the program or document started before a send
 };
 
 // Reads one user's entries in a tab's order, a batch at a time, through a table object of its

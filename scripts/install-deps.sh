@@ -11,7 +11,8 @@ packages=(
   libx11-dev libxtst-dev libxkbcommon-dev libatspi2.0-dev
   g++-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  xvfb openbox x11-utils xdotool imagemagick dbus-x11 at-spi2-core
+  xvfb openbox x11-utils xdotool imagemagick dbus-x11 at-spi2-core trayer
+  libglib2.0-bin
   python3-gi gir1.2-gtk-3.0
   fonts-dejavu-core wamerican
 )

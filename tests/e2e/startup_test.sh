@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Both programs start on a fresh data folder and show their main window on a real X server.
-# A screenshot of each is kept in the build folder (e2e-*.png) for a person to look at.
+# The vault starts on a fresh data folder and shows its main window on a real X server (the
+# tray monitor has a test of its own). A screenshot is kept in the build folder (e2e-*.png) for
+# a person to look at.
 set -euo pipefail
 build_dir="$1"
 if [ -z "${DISPLAY:-}" ]; then
@@ -74,7 +75,6 @@ grep -q '^\[Main\]' "$folder/POSITION.INI" || { echo "the main window's place wa
 if head -c 16 "$folder/VN_DATA.TPS" | grep -q "SQLite format"; then
     echo "VN_DATA.TPS is not encrypted"; exit 1
 fi
-start_and_check "$build_dir/monitor/vnmon" "Varnolt Monitor" e2e-vnmon.png
 
 # Incomplete synchronisation parameters: the message, then the program ends without its window.
 "$build_dir/vault/varnolt" "Data=$folder" /SyncIn anne &
@@ -95,4 +95,4 @@ done
 if kill -0 "$sync_pid" 2>/dev/null; then
     echo "the program did not end after the synchronisation message"; exit 1
 fi
-echo "both programs showed their windows; the command-line checks hold"
+echo "the vault showed its window; the command-line checks hold"

@@ -102,6 +102,7 @@ MainFrame::MainFrame(VaultState& state, Desktop& desktop, QWidget* parent)
                                    }};
     m_monitor = std::make_unique<VaultMonitor>(services, *m_notices, *m_entries,
                                                m_state.settings.monitorAtStart);
+    m_monitor->useClaims(m_state.monitorClaims);
     FrameTimerDuties::Monitor monitorHooks{
         [this] { m_monitor->onTimerTick(); }, [this] { return m_monitor->statusText(); },
         [this] {

@@ -14,6 +14,7 @@ class Clock;
 class Clipboard;
 class Halt;
 class MessageManager;
+class MonitorClaims;
 class RecordFileDriver;
 class RecordTable;
 class Shell;
@@ -46,6 +47,9 @@ struct VaultState {
     SettingsValues settings;
     IniFile positions{"POSITION.INI"};
     FieldCipher cipher;
+    // Shared with the other programs on this data folder, so that one of them types a user's
+    // monitored entries; none: the monitor types them without asking.
+    MonitorClaims* monitorClaims = nullptr;
 };
 
 } // namespace vn

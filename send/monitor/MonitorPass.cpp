@@ -19,6 +19,11 @@ bool isBlank(const std::string& text) {
     return trimRight(text).empty();
 }
 
+// A monitored entry handed over as dropped after a send into this window.
+bool typedBefore(const SendQueueEntry& entry, WindowHandle target) {
+    return entry.typedWindow != 0 && entry.typedWindow == target;
+}
+
 } // namespace
 
 std::string missingWindowText(const std::string& pattern) {
@@ -26,11 +31,20 @@ std::string missingWindowText(const std::string& pattern) {
 }
 
 MonitorPass::MonitorPass(SendQueue& queue, Services services)
-    : m_queue(queue), m_services(std::move(services)) {}
+    : m_queue(queue), m_services(std::move(services)), m_gate(m_services.ui) {}
 
 void MonitorPass::letEventsRun() {
     if (m_services.letEventsRun)
         m_services.letEventsRun();
+}
+
+bool MonitorPass::mayType(SendQueue::Id id, std::optional<SendQueueEntry>& entry) {
+    if (entry->immediate)
+        return true;
+    if (!m_gate.mayType(m_queue, *entry))
+        return false;
+    entry = m_queue.get(id);
+    return entry.has_value();
 }
 
 bool MonitorPass::run(bool monitorOn, bool sendNow) {
@@ -44,6 +58,7 @@ bool MonitorPass::run(bool monitorOn, bool sendNow) {
         ~Done() { running = false; }
     } done{m_running};
     m_services.port.forgetWindows();
+    m_gate.startPass();
     onDemandSweep(monitorOn, sendNow);
     if (!m_queue.empty())
         monitoredSweep(sendNow);
@@ -72,7 +87,11 @@ void MonitorPass::onDemandSweep(bool monitorOn, bool& sendNow) {
         if (!blankTitle && !entry->immediate)
             continue;
         if (blankTitle) {
-            sendEntry(id, std::move(*entry), m_services.port.ownFocusWindow(), sendNow);
+            if (!mayType(id, entry) || !isDue(entry->dontCheckBefore, m_services.clock.now()))
+                continue;
+            const WindowHandle focus = m_services.port.ownFocusWindow();
+            if (!typedBefore(*entry, focus))
+                sendEntry(id, std::move(*entry), focus, sendNow);
             continue;
         }
         const WindowHandle target =
@@ -99,14 +118,27 @@ void MonitorPass::monitoredSweep(bool& sendNow) {
             letEventsRun();
             continue;
         }
+        // Another program holds the user's claim, or the entry was re-armed by the handover.
+        if (!mayType(id, entry) || !isDue(entry->dontCheckBefore, m_services.clock.now())) {
+            letEventsRun();
+            continue;
+        }
         if (isBlank(entry->windowTitle)) {
-            sendEntry(id, std::move(*entry), m_services.port.ownFocusWindow(), sendNow);
+            const WindowHandle focus = m_services.port.ownFocusWindow();
+            if (!typedBefore(*entry, focus))
+                sendEntry(id, std::move(*entry), focus, sendNow);
             letEventsRun();
             continue;
         }
         const WindowHandle target =
             m_services.port.findWindow(entry->windowTitle, entry->windowContents);
-        if (!isLocatedWindow(target))
+        if (entry->typedWindow != 0 && target != entry->typedWindow) {
+            // The window the entry was handed over for is gone: a window that shows up
+            // from now on is a new one, even with the same handle.
+            entry->typedWindow = 0;
+            m_queue.put(id, *entry);
+        }
+        if (!isLocatedWindow(target) || typedBefore(*entry, target))
             continue;
         m_services.port.activate(target);
         if (entry->secondsToWait <= 0) {
@@ -150,10 +182,13 @@ void MonitorPass::sendEntry(SendQueue::Id id, SendQueueEntry entry, WindowHandle
         return;
     }
     if (entry.interval == 0 || entry.immediate) {
+        m_gate.noteSent(entry, target, true, 0, m_services.clock.now());
         m_queue.remove(id);
     } else {
         entry.failedSends = 0;
+        entry.typedWindow = 0;
         entry.dontCheckBefore = m_services.clock.now() + kReArmMargin + entry.interval;
+        m_gate.noteSent(entry, target, false, entry.dontCheckBefore, m_services.clock.now());
         m_queue.put(id, std::move(entry));
     }
     if (m_queue.empty())

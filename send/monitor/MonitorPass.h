@@ -1,6 +1,7 @@
 #pragma once
 
 #include "send/desktop/Desktop.h"
+#include "send/monitor/ClaimGate.h"
 #include "send/monitor/SendQueue.h"
 
 #include <functional>
@@ -9,6 +10,7 @@
 namespace vn {
 
 class Clock;
+class MonitorClaims;
 class SendPort;
 class UserInterface;
 
@@ -19,6 +21,10 @@ class UserInterface;
 // A pass lets events run while it waits, and those events (a timer tick, a notice) may ask for
 // another pass. Passes never overlap: a request made while one runs is refused, and every entry
 // is claimed in the queue while it is typed, so it goes out once per due time.
+//
+// Given monitor claims, a pass types a user's monitored entries only while this program holds
+// that user's claim, so that two programs watching one entry do not both type it; the entries
+// of a user whose claim another program holds stay queued and untouched.
 class MonitorPass {
 public:
     struct Services {
@@ -37,15 +43,24 @@ public:
     bool run(bool monitorOn, bool sendNow);
     bool running() const { return m_running; }
 
+    // The claims to ask before typing a monitored entry; nullptr (the default) types every
+    // entry. They must outlive the pass.
+    void useClaims(MonitorClaims* claims) { m_gate.use(claims); }
+    MonitorClaims* claims() const { return m_gate.claims(); }
+
 private:
     void onDemandSweep(bool monitorOn, bool& sendNow);
     void monitoredSweep(bool& sendNow);
     // Sends the entry to the window and drops or re-arms it.
     void sendEntry(SendQueue::Id id, SendQueueEntry entry, WindowHandle target, bool& sendNow);
     void letEventsRun();
+    // Whether the entry may be typed in this pass; reads it again, as taking a claim over may
+    // have changed it. False also when it has left the queue.
+    bool mayType(SendQueue::Id id, std::optional<SendQueueEntry>& entry);
 
     SendQueue& m_queue;
     Services m_services;
+    ClaimGate m_gate;
     bool m_running = false;
 };
 

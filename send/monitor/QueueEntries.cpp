@@ -16,6 +16,7 @@ SendQueueEntry commonEntry(const SendSource& source, Moment now) {
     entry.pushText = SecretText(expandMacros(source.sendText, source.fields));
     entry.dontCheckBefore = now + static_cast<Moment>(source.secondsToWait) * 100;
     entry.directSend = source.directSend;
+    entry.recordId = source.recordId;
     return entry;
 }
 
@@ -33,6 +34,7 @@ SendQueueEntry monitoredEntry(const SendSource& source, Moment now, QueueOwner o
     SendQueueEntry entry = commonEntry(source, now);
     entry.user = trimRight(cutToWidth(source.user, kUserWidth));
     entry.interval = source.doNotRepeatSeconds * 100;
+    entry.loadedAt = now;
     entry.immediate = false;
     entry.secondsToWait = owner == QueueOwner::MonitorProgram ? source.secondsToWait : 0;
     return entry;

@@ -2,7 +2,9 @@
 
 #include "framework/runtime/SecureWipe.h"
 #include "framework/seams/Clock.h"
+#include "send/desktop/Desktop.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vn {
@@ -17,8 +19,13 @@ struct SendQueueEntry {
     bool immediate = false;     // an on-demand send
     bool directSend = false;
     std::string user;
-    long secondsToWait = 0; // between finding the window and sending
-    int failedSends = 0;    // monitored entry: sends in a row that found no focus (back-off)
+    long secondsToWait = 0;    // between finding the window and sending
+    int failedSends = 0;       // monitored entry: sends in a row that found no focus (back-off)
+    std::int64_t recordId = 0; // the entry's record key; 0 when it has none
+    Moment loadedAt = 0;       // monitored entry: when it was loaded from its record
+    // A window another program typed this monitored entry into before it dropped the entry,
+    // handed over with the monitor claim: not typed into again. 0 = none.
+    WindowHandle typedWindow = 0;
 
     bool operator==(const SendQueueEntry&) const = default;
 };

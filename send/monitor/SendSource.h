@@ -2,6 +2,7 @@
 
 #include "send/language/MacroExpansion.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vn {
@@ -17,6 +18,7 @@ struct SendSource {
     long secondsToWait = 0;
     long doNotRepeatSeconds = 0;
     bool directSend = false;
+    std::int64_t recordId = 0; // the record key (P_:ID), which names the entry to other programs
     SendFields fields;
 };
 

@@ -3,6 +3,7 @@
 #include "framework/runtime/Utf8.h"
 #include "framework/seams/Clock.h"
 #include "framework/seams/UserInterface.h"
+#include "send/monitor/MonitorClaims.h"
 #include "send/monitor/MonitoredEntrySource.h"
 #include "send/monitor/QueueEntries.h"
 
@@ -17,6 +18,17 @@ VaultMonitor::VaultMonitor(MonitorPass::Services services, VaultNotices& notices
                            MonitoredEntrySource& entries, bool monitorAtStart)
     : m_services(services), m_pass(m_queue, services), m_notices(notices), m_entries(entries),
       m_monitorOn(monitorAtStart) {}
+
+VaultMonitor::~VaultMonitor() {
+    if (MonitorClaims* claims = m_pass.claims())
+        claims->releaseAll();
+}
+
+void VaultMonitor::useClaims(MonitorClaims* claims) {
+    if (MonitorClaims* earlier = m_pass.claims(); earlier && earlier != claims)
+        earlier->releaseAll();
+    m_pass.useClaims(claims);
+}
 
 void VaultMonitor::queueOnDemand(const SendSource& source) {
     SendQueueEntry entry = onDemandEntry(source, m_services.clock.now(), QueueOwner::Vault);
@@ -74,8 +86,11 @@ void VaultMonitor::onEmptyQueueNotice() {
 void VaultMonitor::onRegisterChanged() {
     // With no list open no monitored entry stays; an on-demand send belongs to no list and
     // still goes out.
+    MonitorClaims* claims = m_pass.claims();
     if (m_register.empty()) {
         m_queue.removeMonitored();
+        if (claims)
+            claims->releaseAll();
         return;
     }
     for (const OpenListRegister::Entry& entry : m_register.entries()) {
@@ -89,14 +104,19 @@ void VaultMonitor::onRegisterChanged() {
             break;
         case OpenListRegister::Status::Closed:
             m_queue.removeUser(entry.user);
+            if (claims)
+                claims->release(entry.user);
             break;
         case OpenListRegister::Status::Current:
             continue;
         }
         m_register.settle(entry.user, entry.status);
     }
-    if (m_register.empty())
+    if (m_register.empty()) {
         m_queue.removeMonitored();
+        if (claims)
+            claims->releaseAll();
+    }
 }
 
 void VaultMonitor::loadUser(const std::string& user) {
@@ -121,6 +141,9 @@ void VaultMonitor::setMonitor(bool on) {
     } else {
         m_monitorOn = false;
         m_queue.clear();
+        // Another program may type the entries meanwhile.
+        if (MonitorClaims* claims = m_pass.claims())
+            claims->releaseAll();
     }
 }
 

@@ -11,6 +11,7 @@
 
 namespace vn {
 
+class MonitorClaims;
 class MonitoredEntrySource;
 
 // Notices the vault's main window receives from the monitor and the list windows; the window
@@ -29,6 +30,15 @@ class VaultMonitor {
 public:
     VaultMonitor(MonitorPass::Services services, VaultNotices& notices,
                  MonitoredEntrySource& entries, bool monitorAtStart);
+    ~VaultMonitor();
+    VaultMonitor(const VaultMonitor&) = delete;
+    VaultMonitor& operator=(const VaultMonitor&) = delete;
+
+    // Shares the typing of monitored entries with other programs on the same data folder: a
+    // registered user's claim is taken by the pass that first wants to type one of the user's
+    // entries and released when the user's last list closes or the monitor is switched off.
+    // nullptr (the default) types without asking. The claims must outlive the monitor.
+    void useClaims(MonitorClaims* claims);
 
     // The list window's "Send" for a deciphered entry.
     void queueOnDemand(const SendSource& source);

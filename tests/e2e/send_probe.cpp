@@ -5,9 +5,11 @@
 //   vn_e2e_send --list            the top-level windows, top first
 //   vn_e2e_send --texts PATTERN   the texts inside the first window whose title fits
 //   vn_e2e_send --caps            whether Caps Lock is on
-//   vn_e2e_send --monitor SECONDS INTERVAL PATTERN PUSH
+//   vn_e2e_send [--claims FOLDER] --monitor SECONDS INTERVAL PATTERN PUSH
 //                                 runs the vault's window monitor for SECONDS with one monitored
-//                                 entry that repeats after INTERVAL seconds; prints each send
+//                                 entry (record key 1) that repeats after INTERVAL seconds;
+//                                 prints each send. With --claims it shares the typing with the
+//                                 other programs on data folder FOLDER through the monitor claims
 //   vn_e2e_send --responsive SECONDS PATTERN...
 //                                 for SECONDS, runs a Qt event loop as the vault's windows do and
 //                                 reads the texts of each pattern's window from it every few
@@ -20,6 +22,7 @@
 #include "send/desktop/KeystrokeSender.h"
 #include "send/desktop/WindowLocator.h"
 #include "send/monitor/DesktopSendPort.h"
+#include "send/monitor/FileMonitorClaims.h"
 #include "send/monitor/MonitoredEntrySource.h"
 #include "send/monitor/VaultMonitor.h"
 #include "send/x11/SystemDesktop.h"
@@ -44,6 +47,7 @@ public:
         m_loaded.source.sendText = std::move(push);
         m_loaded.source.doNotRepeatSeconds = interval;
         m_loaded.source.directSend = true;
+        m_loaded.source.recordId = 1;
     }
     void forEachMonitored(const std::string&,
                           const std::function<void(const Loaded&)>& visit) override {
@@ -74,7 +78,8 @@ public:
 };
 
 int runMonitor(vn::Desktop& desktop, vn::Clock& clock, int seconds, long interval,
-               const std::string& pattern, const std::string& push) {
+               const std::string& pattern, const std::string& push,
+               const std::string& claimsFolder) {
     CountingPort port(desktop, clock, vn::Activation::RestoreAndRaise,
                       [] {
                           return vn::NormalPacing{7, 0};
@@ -83,7 +88,12 @@ int runMonitor(vn::Desktop& desktop, vn::Clock& clock, int seconds, long interva
     vn::ScriptedUserInterface ui;
     OneEntry entries(pattern, push, interval);
     NoNotices notices;
+    // Made before the monitor, which lets them go when it ends.
+    std::unique_ptr<vn::MonitorClaims> claims;
+    if (!claimsFolder.empty())
+        claims = vn::openSessionMonitorClaims(claimsFolder);
     vn::VaultMonitor monitor({port, clock, ui, {}}, notices, entries, true);
+    monitor.useClaims(claims.get());
     monitor.listOpened("e2e");
     monitor.onRegisterChanged();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -91,6 +101,8 @@ int runMonitor(vn::Desktop& desktop, vn::Clock& clock, int seconds, long interva
         monitor.onTimerTick();
         clock.wait(10);
     }
+    for (const auto& shown : ui.shown())
+        std::printf("message %s: %s\n", shown.title.c_str(), shown.text.c_str());
     return 0;
 }
 
@@ -146,7 +158,12 @@ int main(int argc, char** argv) {
     std::string push;
     int positional = 0;
     int repeat = 1;
+    std::string claimsFolder;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--claims") == 0 && i + 1 < argc) {
+            claimsFolder = argv[++i];
+            continue;
+        }
         if (std::strcmp(argv[i], "--list") == 0) {
             for (const vn::WindowInfo& window : desktop->topLevelWindows())
                 std::printf("%lu\t%s\t%s\n", static_cast<unsigned long>(window.handle),
@@ -155,7 +172,7 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--monitor") == 0 && i + 4 < argc)
             return runMonitor(*desktop, clock, std::atoi(argv[i + 1]), std::atol(argv[i + 2]),
-                              argv[i + 3], argv[i + 4]);
+                              argv[i + 3], argv[i + 4], claimsFolder);
         if (std::strcmp(argv[i], "--responsive") == 0 && i + 2 < argc)
             return runResponsive(argc, argv, *desktop, std::atoi(argv[i + 1]),
                                  std::vector<std::string>(argv + i + 2, argv + argc));

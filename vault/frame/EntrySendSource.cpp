@@ -29,6 +29,7 @@ SendSource sendSourceOf(const RecordBuffer& entry, const std::string& user) {
     source.secondsToWait = number("P_:SECONDSTOWAIT");
     source.doNotRepeatSeconds = number("P_:DONOTREPEATSECONDS");
     source.directSend = number("P_:DIRECTSEND") != 0;
+    source.recordId = entry.integer(entry.field("P_:ID"));
     source.fields.password = plainPassword(entry.bytes(entry.field("P_:PASSWORD")));
     source.fields.name = text("P_:NAME");
     source.fields.url = text("P_:URL");

@@ -19,6 +19,7 @@
 #include "framework/ui/QtUserInterface.h"
 #include "framework/ui/SessionEndWatcher.h"
 #include "framework/ui/StartupChecks.h"
+#include "send/monitor/FileMonitorClaims.h"
 #include "send/x11/SystemDesktop.h"
 #include "vault/MainFrame.h"
 #include "vault/VaultState.h"
@@ -135,6 +136,9 @@ int runVaultProgram(int argc, char** argv) {
         return 1;
     }
     state.cipher.setMethod(settings.encType);
+    // The data folder is the current folder by now.
+    const std::unique_ptr<MonitorClaims> monitorClaims = openSessionMonitorClaims();
+    state.monitorClaims = monitorClaims.get();
 
     const std::unique_ptr<Desktop> desktop = openSystemDesktop(clock);
     MainFrame frame(state, *desktop);

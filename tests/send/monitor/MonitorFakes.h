@@ -9,6 +9,7 @@
 #include "send/monitor/SendPort.h"
 #include "send/monitor/VaultMonitor.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -101,6 +102,7 @@ public:
         loaded.source.service = title + " service";
         loaded.source.secondsToWait = secondsToWait;
         loaded.source.doNotRepeatSeconds = doNotRepeat;
+        loaded.source.recordId = ++m_lastRecordId;
         byUser[user].push_back(loaded);
         refreshViews(user);
     }
@@ -115,6 +117,7 @@ private:
             entries[i].source.fields.name = m_texts[user][i];
     }
     std::map<std::string, std::vector<std::string>> m_texts;
+    std::int64_t m_lastRecordId = 0; // record keys count from 1, as in the table
 };
 
 class RecordingNotices : public VaultNotices {

@@ -20,6 +20,7 @@
 #include "monitor/MonitorState.h"
 #include "monitor/MonitorWindow.h"
 #include "monitor/SystemTrayArea.h"
+#include "send/monitor/FileMonitorClaims.h"
 #include "send/x11/SystemDesktop.h"
 
 #include <QApplication>
@@ -85,6 +86,10 @@ int runMonitor(int argc, char** argv) {
     MonitorState state(ui, clock, clipboard, shell, *desktop, driver, database.database(), store,
                        settings, store.reload());
     state.places.load();
+    // The data folder is the current folder by now. Another program of this session watching
+    // the same user's entries (the vault, a second monitor) types them; this one then waits.
+    const std::unique_ptr<MonitorClaims> monitorClaims = openSessionMonitorClaims();
+    state.monitorClaims = monitorClaims.get();
 
     SystemTrayArea tray;
     MonitorWindow window(state, tray);

@@ -13,6 +13,7 @@ namespace vn {
 class Clipboard;
 class Clock;
 class Desktop;
+class MonitorClaims;
 class RecordFileDriver;
 class Shell;
 class UserInterface;
@@ -49,6 +50,9 @@ struct MonitorState {
     SettingsValues formSettings;
     // Window places and the list's columns.
     IniFile places{"VNMON.INI"};
+    // The session's claims on users' monitored entries, shared with other monitoring programs;
+    // none in tests that run a single monitor.
+    MonitorClaims* monitorClaims = nullptr;
     // The current user's name, or "No User Selected".
     std::string user = kNoUserSelected;
 };

@@ -107,6 +107,8 @@ MonitorWindow::MonitorWindow(MonitorState& state, TrayArea& tray, QWidget* paren
                                        QCoreApplication::processEvents();
                                    }};
     m_queue = std::make_unique<MonitorProgramQueue>(services, *m_entries);
+    if (m_state.monitorClaims)
+        m_queue->useClaims(m_state.monitorClaims);
 
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -423,20 +425,30 @@ void MonitorWindow::copyToClipboard() {
 }
 
 void MonitorWindow::goToTray() {
-    if (!isMinimized()) {
-        m_goingToTray = true;
-        showMinimized();
-        m_goingToTray = false;
-    }
     if (m_inTray)
         return;
     const QString base = monitor_pictures::baseIconName(m_state.settings.askOnRestore);
     const QString tip =
         QString::fromStdString(cutToWidth(windowTitle().toStdString(), kTipCharacters));
     if (m_tray.add(monitor_pictures::baseIcon(m_state.settings.askOnRestore), tip)) {
-        hide();
         m_inTray = true;
         m_trayPicture = base;
+        hide();
+        // Hidden in its normal state: a window mapped again while still marked minimised
+        // carries an iconic start-up hint, and the window manager would show it minimised
+        // (and so send it straight back here) when it is restored.
+        if (isMinimized()) {
+            m_goingToTray = true;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            m_goingToTray = false;
+        }
+        return;
+    }
+    // No notification area: the window waits minimised in the task bar.
+    if (!isMinimized()) {
+        m_goingToTray = true;
+        showMinimized();
+        m_goingToTray = false;
     }
 }
 

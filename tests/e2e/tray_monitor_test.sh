@@ -39,7 +39,7 @@ expect_once() {
     expect "$1" "$2" "$3"
     sleep 4
     local got
-    got=$(grep "^$2:" "$work/$1" 2>/dev/null | head -1 | cut -d: -f2-)
+    got=$(grep "^$2:" "$work/$1" 2>/dev/null | head -1 | cut -d: -f2- || true)
     [ "$got" = "$3" ] || fail "$1 $2 was typed again: '$got'"
 }
 
@@ -54,22 +54,36 @@ wait_for_exit() {
 }
 
 visible_monitor_window() {
-    xdotool search --onlyvisible --name '^Varnolt Monitor$' 2>/dev/null | head -1
+    xdotool search --onlyvisible --name '^Varnolt Monitor$' 2>/dev/null | head -1 || true
 }
 
-# The tray's window and where its (only) icon sits.
+# The tray's window, and the monitor's icon in it.
 tray_window() {
-    xdotool search --classname '^trayer$' 2>/dev/null | head -1
+    xdotool search --onlyvisible --class '^trayer$' 2>/dev/null | head -1 || true
+}
+tray_icon() {
+    local tray window
+    tray=$(xwininfo -tree -id "$(tray_window)" 2>/dev/null || true)
+    for window in $(xdotool search --onlyvisible --pid "$monitor_pid" 2>/dev/null); do
+        grep -q "$(printf '0x%x ' "$window")" <<<"$tray" && { echo "$window"; return; }
+    done
 }
 click_tray_icon() {
-    local tray x y width height
-    tray=$(tray_window)
-    eval "$(xdotool getwindowgeometry --shell "$tray")"
-    x=$((X + WIDTH / 2))
-    y=$((Y + HEIGHT / 2))
-    xdotool mousemove "$x" "$y"
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$(tray_icon)")"
+    xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))"
     sleep 0.2
     xdotool "$@"
+}
+
+# The monitor's popup menus on the screen (shown without the window manager's frame).
+shown_menus() {
+    local window count=0
+    for window in $(xdotool search --onlyvisible --pid "$monitor_pid" 2>/dev/null); do
+        xwininfo -id "$window" | grep -q 'Override Redirect State: yes' &&
+            [ "$window" != "$(tray_icon)" ] && count=$((count + 1))
+    done
+    echo "$count"
 }
 
 data="$work/data"
@@ -80,7 +94,7 @@ echo "== a folder the vault has not set up: the message, and no window"
 fresh_pid=$!
 pids+=($fresh_pid)
 wait_for_window "Varnolt Monitor" || true
-message=$(xdotool search --onlyvisible --name '^Varnolt Monitor$' | head -1)
+message=$(visible_monitor_window)
 if [ -n "$message" ]; then
     import -window root "$build_dir/e2e-vnmon-fresh.png" || true
     xdotool windowactivate --sync "$message" 2>/dev/null || true
@@ -107,19 +121,14 @@ echo "== the monitor starts behind its tray icon"
 trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
     --expand false >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 1 50); do
-    [ -n "$(tray_window)" ] && break
-    sleep 0.1
-done
-[ -n "$(tray_window)" ] || fail "the tray did not start"
+sleep 1
 "$vnmon" "Data=$data" 2>"$work/vnmon.err" &
 monitor_pid=$!
 pids+=($monitor_pid)
 sleep 3
 grep -Eq '^Max core file size +0 +0 ' "/proc/$monitor_pid/limits" || fail "vnmon may write a core file"
 [ -z "$(visible_monitor_window)" ] || fail "the monitor window is shown at start-up"
-embedded=$(xwininfo -children -id "$(tray_window)" | grep -c '^ *0x' || true)
-[ "$embedded" -ge 1 ] || fail "no icon in the tray"
+[ -n "$(tray_icon)" ] || fail "no icon in the tray"
 import -window root "$build_dir/e2e-vnmon-tray.png" || true
 
 echo "== a watched window that appears gets the entry once"
@@ -131,10 +140,10 @@ echo "== the tray icon's menu: Refresh loads the entry again"
 click_tray_icon click 3
 sleep 1
 import -window root "$build_dir/e2e-vnmon-menu.png" || true
-menus=$(xdotool search --onlyvisible --classname '^vnmon$' 2>/dev/null | wc -l)
-[ "$menus" -ge 1 ] || fail "a right click on the tray icon showed no menu"
+[ "$(shown_menus)" -ge 1 ] || fail "a right click on the tray icon showed no menu"
 xdotool key r
 sleep 1
+[ "$(shown_menus)" -eq 0 ] || fail "the menu stayed open after its Refresh"
 
 echo "== with the vault watching the same entry too, it is still typed once"
 "$build_dir/vault/varnolt" "Data=$data" 2>"$work/varnolt2.err" &
@@ -169,6 +178,12 @@ if [ -n "$window" ]; then
     wait_until_gone "Options" || failures=$((failures + 1))
 else
     fail "the window did not come back from the tray"
+    kill -0 "$monitor_pid" || echo "     vnmon has ended"
+    for window in $(xdotool search --pid "$monitor_pid" 2>/dev/null); do
+        xwininfo -id "$window" | grep -E 'Window id|Map State|geometry' | sed 's/^/     /'
+    done
+    echo "     tray icon: $(tray_icon)"
+    sed 's/^/     /' "$work/vnmon.err"
 fi
 
 echo "== the end of the session closes both programs in order"

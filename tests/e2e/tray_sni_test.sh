@@ -43,7 +43,8 @@ done
 kill -TERM "$vault_pid"
 wait "$vault_pid" || { echo "varnolt could not set the folder up"; exit 1; }
 
-python3 "$here/sni_watcher.py" "$work/items" &
+# The bindings come from the system packages (python3-gi).
+/usr/bin/python3 "$here/sni_watcher.py" "$work/items" &
 pids+=($!)
 for _ in $(seq 1 50); do
     grep -q '^ready$' "$work/items" 2>/dev/null && break

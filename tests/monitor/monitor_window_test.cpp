@@ -97,15 +97,27 @@ TEST_F(MonitorWindowTest, WithoutANotificationAreaTheWindowStaysMinimisedInTheTa
 TEST_F(MonitorWindowTest, RestoreShowsTheWindowAndMinimisingSendsItBackToTheTray) {
     MonitorWindow& w = startWindow();
     ASSERT_TRUE(w.inTray());
+    // Hidden, not minimised: a window manager shows a window that is mapped while marked
+    // minimised as minimised again.
+    EXPECT_FALSE(w.isMinimized());
     tray.onDoubleClick();
     EXPECT_FALSE(w.inTray());
     EXPECT_FALSE(tray.shown);
     EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isMinimized());
     w.showMinimized();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.inTray());
     EXPECT_TRUE(tray.shown);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.isMinimized());
+    // A send's trip to the tray while the window is there leaves it hidden.
+    w.goToTray();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(tray.adds, 2);
+    tray.onDoubleClick();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isMinimized());
 }
 
 TEST_F(MonitorWindowTest, ThePopupMenusOfTheThreeSituations) {

@@ -11,8 +11,10 @@ start_recorder() {
     "$@" 2>/dev/null &
     pids+=($!)
     targets+=($!)
+    # Shown means managed: the window manager has taken it on.
     for _ in $(seq 1 100); do
-        [ -s "$work/$name" ] && xdotool search --name "^${title}\$" >/dev/null 2>&1 && break
+        [ -s "$work/$name" ] && xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 &&
+            break
         sleep 0.1
     done
     sleep 0.3
@@ -25,11 +27,27 @@ start_target() {
     start_recorder "$name" "$title" "$target" "$title" "$work/$name" "$@"
 }
 
-# stop_targets: ends every target window started so far.
+# stop_targets: ends every target window started so far, and waits until the window manager
+# has let their windows go: the next program often gets the same window ids, and a manager
+# still holding an id would not take on the new window that has it.
 stop_targets() {
-    for pid in "${targets[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local pid windows=() window
+    for pid in "${targets[@]}"; do
+        windows+=($(xdotool search --pid "$pid" 2>/dev/null || true))
+        kill "$pid" 2>/dev/null || true
+    done
     for pid in "${targets[@]}"; do wait "$pid" 2>/dev/null || true; done
     targets=()
+    for _ in $(seq 1 50); do
+        local managed
+        managed=$(xprop -root _NET_CLIENT_LIST 2>/dev/null || true)
+        local left=0
+        for window in "${windows[@]}"; do
+            grep -q "$(printf '0x%x' "$window")\b" <<<"$managed" && left=1
+        done
+        [ "$left" -eq 0 ] && break
+        sleep 0.1
+    done
 }
 
 # expect NAME FIELD VALUE: waits a while for the recorded field to read VALUE.

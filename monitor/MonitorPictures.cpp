@@ -1,9 +1,8 @@
 #include "monitor/MonitorPictures.h"
 
+#include "framework/ui/SvgIcon.h"
+
 #include <QHash>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 
 // The resource file lives in a static library: the program must register it by name.
 static void registerMonitorResources() {
@@ -22,19 +21,8 @@ QIcon drawn(const QString& name) {
     if (const auto found = cache.constFind(name); found != cache.constEnd())
         return *found;
     registerMonitorResources();
-    QSvgRenderer renderer(QStringLiteral(":/monitor/%1.svg").arg(name));
-    QIcon icon;
-    if (renderer.isValid()) {
-        for (int size : {16, 22, 24, 32, 48, 64}) {
-            QPixmap pixmap(size, size);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            renderer.render(&painter);
-            painter.end();
-            icon.addPixmap(pixmap);
-        }
-    }
+    const QIcon icon =
+        iconFromSvg(QStringLiteral(":/monitor/%1.svg").arg(name), {16, 22, 24, 32, 48, 64});
     cache.insert(name, icon);
     return icon;
 }

@@ -10,6 +10,7 @@
 #include "framework/seams/Clock.h"
 #include "framework/seams/Shell.h"
 #include "framework/seams/UserInterface.h"
+#include "framework/ui/RecordListView.h"
 #include "framework/ui/WindowPlaces.h"
 #include "monitor/MonitorAbout.h"
 #include "monitor/MonitorListModel.h"
@@ -110,13 +111,7 @@ MonitorWindow::MonitorWindow(MonitorState& state, TrayArea& tray, QWidget* paren
     if (m_state.monitorClaims)
         m_queue->useClaims(m_state.monitorClaims);
 
-    m_list->setModel(m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setTabKeyNavigation(false);
-    m_list->setWordWrap(false);
-    m_list->verticalHeader()->hide();
+    setUpRecordList(*m_list, *m_model);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

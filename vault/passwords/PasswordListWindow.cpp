@@ -12,6 +12,7 @@
 #include "framework/seams/UserInterface.h"
 #include "framework/ui/DialogUnits.h"
 #include "framework/ui/ListCommandKeys.h"
+#include "framework/ui/RecordListView.h"
 #include "send/monitor/VaultMonitor.h"
 #include "vault/VaultState.h"
 #include "vault/frame/ClipboardFilter.h"
@@ -98,13 +99,7 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
     for (const char* text : {"Service", "URL", "Name", "Date", "Expired"}) {
         m_tabs->addTab(QString::fromUtf8(text));
     }
-    m_list->setModel(m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setTabKeyNavigation(false);
-    m_list->setWordWrap(false);
-    m_list->verticalHeader()->hide();
+    setUpRecordList(*m_list, *m_model);
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // The last column takes whatever width the others leave.

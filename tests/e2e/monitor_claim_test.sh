@@ -7,24 +7,9 @@
 # VN_E2E_WITHOUT_CLAIMS=1 runs every check without the claims (they must then fail).
 set -euo pipefail
 build_dir="$1"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: skipped"
-    exit 77
-fi
-
-target="$build_dir/tests/e2e/vn_e2e_target"
+e2e_stop_signal=KILL
+source "$(dirname "$0")/e2e_lib.sh"
 probe="$build_dir/tests/e2e/vn_e2e_send"
-export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-targets=()
 source "$(dirname "$0")/target_lib.sh"
 
 # The claims live in the session's runtime folder: a private one for this test.
@@ -34,12 +19,6 @@ claims=(--claims "$work/data")
 if [ "${VN_E2E_WITHOUT_CLAIMS:-0}" = 1 ]; then
     claims=()
 fi
-
-stop_targets() {
-    for pid in "${targets[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${targets[@]}"; do wait "$pid" 2>/dev/null || true; done
-    targets=()
-}
 
 # start_monitor NAME SECONDS INTERVAL TITLE PUSH [claims...]: a monitor in the background,
 # its pid in $monitor_pid and its log in $work/NAME.log.
@@ -136,8 +115,4 @@ if [ "${#claims[@]}" -ne 0 ]; then
     stop_targets
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "every check passed"
+finish

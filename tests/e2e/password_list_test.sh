@@ -5,23 +5,7 @@
 # the form are kept in the build folder (e2e-list.png, e2e-form.png).
 set -euo pipefail
 build_dir="$1"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: skipped"
-    exit 77
-fi
-
-target="$build_dir/tests/e2e/vn_e2e_target"
-export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-targets=()
+source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/target_lib.sh"
 
 source "$(dirname "$0")/vault_lib.sh"
@@ -62,8 +46,4 @@ if [ "$code" -ne 0 ]; then
     failures=$((failures + 1))
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "every check passed"
+finish

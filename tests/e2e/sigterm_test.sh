@@ -5,23 +5,8 @@
 # before, and neither the half-typed entry nor an empty record made it into the list.
 set -euo pipefail
 build_dir="$1"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: skipped"
-    exit 77
-fi
-
-target="$build_dir/tests/e2e/vn_e2e_target"
-export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-targets=()
+e2e_stop_signal=KILL
+source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/target_lib.sh"
 
 # wait_for_window TITLE: true once a visible window has exactly this title.
@@ -119,8 +104,4 @@ xdotool key Tab Tab space
 expect keep keys "kim<Tab>pw-k<Enter>"
 ends_cleanly "$vault_pid"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "every check passed"
+finish

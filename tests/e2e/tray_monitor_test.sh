@@ -6,32 +6,10 @@
 # window, the tray menu and the options window are kept in the build folder (e2e-vnmon*.png).
 set -euo pipefail
 build_dir="$1"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: skipped"
-    exit 77
-fi
-
-target="$build_dir/tests/e2e/vn_e2e_target"
+source "$(dirname "$0")/e2e_lib.sh"
 vnmon="$build_dir/monitor/vnmon"
-export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-targets=()
 source "$(dirname "$0")/target_lib.sh"
 source "$(dirname "$0")/vault_lib.sh"
-
-fail() {
-    echo "FAIL $*"
-    import -window root "$build_dir/e2e-failure.png" || true
-    failures=$((failures + 1))
-}
 
 # expect_once NAME FIELD VALUE: the field reads VALUE and still does a while later, when a
 # second monitor would have typed it again.
@@ -195,8 +173,4 @@ code=0
 wait "$vault_pid" || code=$?
 [ "$code" -eq 0 ] || fail "varnolt ended with code $code"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "every check passed"
+finish

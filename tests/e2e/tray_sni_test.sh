@@ -5,26 +5,8 @@
 # when the host activates it.
 set -euo pipefail
 build_dir="$1"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display: skipped"
-    exit 77
-fi
+source "$(dirname "$0")/e2e_lib.sh"
 here="$(dirname "$0")"
-export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL $*"
-    import -window root "$build_dir/e2e-failure.png" || true
-    failures=$((failures + 1))
-}
 visible_monitor_windows() {
     xdotool search --onlyvisible --classname '^vnmon$' 2>/dev/null || true
 }
@@ -104,8 +86,4 @@ code=0
 wait "$monitor_pid" || code=$?
 [ "$code" -eq 0 ] || { fail "vnmon ended with code $code"; sed 's/^/     /' "$work/vnmon.err"; }
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "every check passed"
+finish

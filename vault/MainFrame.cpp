@@ -7,6 +7,7 @@
 #include "send/monitor/DesktopSendPort.h"
 #include "send/monitor/VaultMonitor.h"
 #include "vault/VaultState.h"
+#include "vault/exchange/ExchangeWindows.h"
 #include "vault/fileencryption/DecryptionWizard.h"
 #include "vault/fileencryption/EncryptionWizard.h"
 #include "vault/frame/ActivityFilter.h"
@@ -170,10 +171,12 @@ void MainFrame::buildMenus() {
     add(print, {"&Custom Report", "Print a Custom Report of Passwords"}, nullptr);
     add(file, {"Print &Setup ...", "Setup Printer"}, nullptr);
     QMenu* tools = file->addMenu(QStringLiteral("&Tools"));
+    // F7 belongs to "Encrypt File" (beside "Decrypt File" on F8); Import takes the free F6.
     add(tools,
-        {"&Import", "Import passwords from a comma-separated file", QKeySequence(Qt::Key_F7)},
-        nullptr);
-    add(tools, {"&Export", "Export passwords to a comma-separated file"}, nullptr);
+        {"&Import", "Import passwords from a comma-separated file", QKeySequence(Qt::Key_F6)},
+        [this] { openImportWindow(m_state, *m_area); });
+    add(tools, {"&Export", "Export passwords to a comma-separated file"},
+        [this] { openExportWindow(m_state, *m_area); });
     add(tools, {"S&ynchronize", "Synchronize passwords with another database"}, nullptr);
     add(tools, {"E&ncrypt File", "Encrypt a file", QKeySequence(Qt::Key_F7)},
         [this] { openEncryptionWizard(m_state, this); });

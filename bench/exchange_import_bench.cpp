@@ -36,9 +36,9 @@ std::string serviceOf(int line) {
 class Vault {
 public:
     Vault() {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vn_import_bench_" + std::to_string(::getpid()) + "_" +
-                    std::to_string(s_runs++));
+        m_folder =
+            std::filesystem::temp_directory_path() /
+            ("vn_import_bench_" + std::to_string(::getpid()) + "_" + std::to_string(s_runs++));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         m_previous = std::filesystem::current_path();
@@ -75,8 +75,8 @@ void writeFile(const std::string& path, int lines) {
     std::ofstream out(path, std::ios::binary);
     out << "name,url,username,password,note\r\n";
     for (int i = 0; i < lines; ++i) {
-        out << serviceOf(i) << ",https://site" << i << ".example/,user" << i % 97 << ",\"pw,"
-            << i << "\",\"a note, with a comma\"\r\n";
+        out << serviceOf(i) << ",https://site" << i << ".example/,user" << i % 97 << ",\"pw," << i
+            << "\",\"a note, with a comma\"\r\n";
     }
 }
 
@@ -94,9 +94,8 @@ void BM_ImportThroughTheImportWindowsPath(benchmark::State& state) {
         for (const ImportColumn& column : columns)
             plan.pictures.push_back(column.picture);
         state.ResumeTiming();
-        PasswordImport import({file, vault.db->passwords(), vault.ui, vault.db->ownerKey(),
-                               kCipher},
-                              "anne", plan);
+        PasswordImport import(
+            {file, vault.db->passwords(), vault.ui, vault.db->ownerKey(), kCipher}, "anne", plan);
         import.start();
         while (import.step()) {
         }
@@ -133,8 +132,7 @@ void BM_AddStraightThroughStorage(benchmark::State& state) {
             record.setBytes(record.field("P_:PASSWORD"), "pw," + std::to_string(i));
             record.setBytes(record.field("P_:CONFIRMPASSWORD"), "pw," + std::to_string(i));
             record.setText(record.field("P_:NOTES"), "a note, with a comma");
-            if (encryptPassword(passwordFieldsOf(record), vault.db->ownerKey().str(), kCipher) !=
-                0)
+            if (encryptPassword(passwordFieldsOf(record), vault.db->ownerKey().str(), kCipher) != 0)
                 state.SkipWithError("cipher failed");
             if (table.add(record) != 0)
                 state.SkipWithError("add failed");

@@ -121,9 +121,9 @@ std::int64_t DelimitedFile::openForReading(const std::string& name) {
     for (;;) {
         std::string chosen = name;
         if (asking) {
-            const auto asked = m_ui.chooseFile({"Import Comma-Separated Value File", "",
-                                                "Import Files (*.CSV *.csv);;All Files (*)",
-                                                false});
+            const auto asked =
+                m_ui.chooseFile({"Import Comma-Separated Value File", "",
+                                 "Import Files (*.CSV *.csv);;All Files (*)", false});
             if (!asked || trim(*asked).empty())
                 return 0;
             chosen = *asked;
@@ -208,8 +208,8 @@ bool DelimitedFile::readPhysical(Physical& out) {
         const std::size_t available = m_bufferEnd - m_bufferStart;
         const void* found = std::memchr(begin, '\n', available);
         const std::size_t take =
-            found == nullptr ? available : static_cast<std::size_t>(
-                                               static_cast<const char*>(found) - begin);
+            found == nullptr ? available
+                             : static_cast<std::size_t>(static_cast<const char*>(found) - begin);
         const std::size_t room = kLineLimit + 1 - std::min(out.text.size(), kLineLimit + 1);
         out.text.append(begin, std::min(take, room));
         if (take > room)
@@ -324,8 +324,8 @@ bool DelimitedFile::writeLine() {
         if (before >= 0 && ::ftruncate(m_fd, before) == 0)
             ::lseek(m_fd, before, SEEK_SET);
         m_lastError = errorLine(error);
-        const Button answer = m_ui.message({"Cannot ADD to " + m_name, m_lastError,
-                                            Icon::Hand, ButtonRetry | ButtonAbort, ButtonRetry});
+        const Button answer = m_ui.message({"Cannot ADD to " + m_name, m_lastError, Icon::Hand,
+                                            ButtonRetry | ButtonAbort, ButtonRetry});
         if (answer != ButtonRetry)
             return false;
     }

@@ -24,7 +24,7 @@ std::string exchangeValue(const RecordBuffer& record, int field) {
     }
 }
 
-long long leadingNumber(std::string_view text) {
+long long exchangeNumber(std::string_view text) {
     const std::string trimmed = trim(text);
     if (trimmed.empty())
         return 0;
@@ -54,7 +54,7 @@ bool storeExchangeValue(RecordBuffer& record, int field, std::string_view value)
         return true;
     default: {
         const std::int64_t before = record.integer(field);
-        if (!record.setInteger(field, leadingNumber(value))) {
+        if (!record.setInteger(field, exchangeNumber(value))) {
             record.setInteger(field, before);
             return false;
         }

@@ -18,7 +18,7 @@ bool storeExchangeValue(RecordBuffer& record, int field, std::string_view value)
 
 // The numeric value at the start of a text (blanks, a sign, digits, a decimal part), whole
 // part only; 0 when the text does not start with a number.
-long long leadingNumber(std::string_view text);
+long long exchangeNumber(std::string_view text);
 
 // A text that a spreadsheet would run as a formula (it starts with = + - @, or a tab or a
 // carriage return before one) gets a "'" in front, which spreadsheets show as plain text.

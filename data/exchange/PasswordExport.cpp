@@ -59,8 +59,8 @@ ExportOutcome exportPasswords(DelimitedFile& file, FileManager& passwords, UserI
     start.setText(start.field("P_:USER"), request.user);
     int code = table.setPosition({description->keyIndex("P_:KEYSERVICE"), &start, 1, true});
     if (code != file_code::kOk) {
-        ui.message({"Error", "Next record error - " + lastErrorText(), Icon::Hand, ButtonOk,
-                    ButtonOk});
+        ui.message(
+            {"Error", "Next record error - " + lastErrorText(), Icon::Hand, ButtonOk, ButtonOk});
     }
     RecordBuffer record(description);
     while (code == file_code::kOk) {

@@ -207,8 +207,8 @@ PasswordImport::Added PasswordImport::importLine() {
     record.setBytes(record.field("P_:CONFIRMPASSWORD"), record.bytes(password));
     if (!enciphered) {
         int libraryError = 0;
-        if (encryptPassword(passwordFieldsOf(record), m_services.ownerKey.str(),
-                            m_services.encType, &libraryError) != FieldCipher::kOk) {
+        if (encryptPassword(passwordFieldsOf(record), m_services.ownerKey.str(), m_services.encType,
+                            &libraryError) != FieldCipher::kOk) {
             record.clear();
             fail("The password could not be enciphered (cipher error " +
                  std::to_string(libraryError) + ")");
@@ -242,8 +242,8 @@ PasswordImport::Added PasswordImport::addRecord(RecordBuffer& record, std::strin
                 return Added::Yes;
             }
             if (code != file_code::kDuplicateKey) {
-                m_services.ui.message({"Cannot ADD to Passwords!", errorLine(code), Icon::Hand,
-                                       ButtonOk, ButtonOk});
+                m_services.ui.message(
+                    {"Cannot ADD to Passwords!", errorLine(code), Icon::Hand, ButtonOk, ButtonOk});
                 return Added::Stop;
             }
             int key = -1;
@@ -274,8 +274,8 @@ std::string PasswordImport::failureReport() const {
         text += "Line " + std::to_string(m_failures[i].line) + ": " + m_failures[i].text;
     }
     if (m_failures.size() > kReportedFailures)
-        text += "\n... and " + std::to_string(m_failures.size() - kReportedFailures) +
-                " more lines";
+        text +=
+            "\n... and " + std::to_string(m_failures.size() - kReportedFailures) + " more lines";
     return text;
 }
 

@@ -28,9 +28,12 @@ sleep 0.5
 xdotool type --delay 10 "$csv"
 xdotool key Return
 wait_until_gone "Import Comma-Separated Value File"
-# The window that assigns the columns is a child of the main window.
+# The window that assigns the columns is a child of the main window. "A&uto" and "&Unassign"
+# share their Alt key: the first Alt+U puts the focus on "A&uto", Space presses it.
 sleep 1.5
 xdotool key alt+u
+sleep 0.3
+xdotool key space
 sleep 0.5
 import -window root "$build_dir/e2e-import.png" || true
 xdotool key alt+o

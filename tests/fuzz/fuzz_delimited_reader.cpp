@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::size_t cursor = 1;
             std::string field;
             for (const std::string& f : fields) {
-                VN_FUZZ_CHECK(vn::nextDelimitedField(line, cursor, field) ==
-                              vn::FieldRead::Quoted);
+                VN_FUZZ_CHECK(vn::nextDelimitedField(line, cursor, field) == vn::FieldRead::Quoted);
                 VN_FUZZ_CHECK(field == f);
             }
             VN_FUZZ_CHECK(vn::nextDelimitedField(line, cursor, field) == vn::FieldRead::None);

@@ -18,19 +18,17 @@ namespace vn {
 ExportWindow* openExportWindow(VaultState& state, QMdiArea& area) {
     SelectedUser selected;
     if (!selectUser(state, &area, selected)) {
-        state.ui.message(
-            {"Warning", "Export Cancelled.", Icon::Exclamation, ButtonOk, ButtonOk});
+        state.ui.message({"Warning", "Export Cancelled.", Icon::Exclamation, ButtonOk, ButtonOk});
         return nullptr;
     }
     if (selected.name.find_first_not_of(' ') == std::string::npos) {
-        state.ui.message(
-            {"Warning", "Export cancelled!", Icon::Exclamation, ButtonOk, ButtonOk});
+        state.ui.message({"Warning", "Export cancelled!", Icon::Exclamation, ButtonOk, ButtonOk});
         return nullptr;
     }
     auto editor = std::make_shared<DialogPictureEditor>(state.ui, &area);
-    auto* window = new ExportWindow({state.database.passwords(), state.ui, *editor,
-                                     static_cast<int>(state.settings.encType)},
-                                    selected.name);
+    auto* window = new ExportWindow(
+        {state.database.passwords(), state.ui, *editor, static_cast<int>(state.settings.encType)},
+        selected.name);
     QObject::connect(window, &QObject::destroyed, [editor] {});
     QObject::connect(
         window, &ExportWindow::closeRequested, window, [window] { closeChildWindow(window); },

@@ -139,9 +139,9 @@ void ExportWindow::add() {
         if (existing == nullptr) {
             existing = new QTreeWidgetItem(m_export, {source->text()});
             existing->setData(0, kFieldRole, field);
-            existing->setData(0, kPictureRole,
-                              QString::fromUtf8(exchangeFields()[static_cast<std::size_t>(field)]
-                                                    .picture));
+            existing->setData(
+                0, kPictureRole,
+                QString::fromUtf8(exchangeFields()[static_cast<std::size_t>(field)].picture));
             showKind(existing);
         }
         existing->setSelected(true);
@@ -204,8 +204,8 @@ void ExportWindow::ok() {
     }
     ExportRequest request{m_user, columns(), m_header->isChecked(), m_formulas->isChecked(),
                           m_services.encType};
-    const ExportOutcome outcome = exportPasswords(file, m_services.passwords, m_services.ui,
-                                                  request);
+    const ExportOutcome outcome =
+        exportPasswords(file, m_services.passwords, m_services.ui, request);
     if (outcome.finished) {
         m_services.ui.message({"Done", std::to_string(outcome.written) + " record(s) exported.",
                                Icon::Information, ButtonOk, ButtonOk});

@@ -76,8 +76,8 @@ void ImportProgressWindow::end(bool completed) {
     }
     if (!m_import->failures().empty()) {
         m_ui.message({"Cannot ADD to Passwords!",
-                      "These lines were not added:\n" + m_import->failureReport(), Icon::Exclamation,
-                      ButtonOk, ButtonOk});
+                      "These lines were not added:\n" + m_import->failureReport(),
+                      Icon::Exclamation, ButtonOk, ButtonOk});
     }
     emit importEnded(m_import->added());
     if (isVisible())

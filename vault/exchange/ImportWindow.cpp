@@ -30,12 +30,12 @@ QTreeWidget* makeList(const QStringList& headers, const char* name, QWidget* par
 ImportWindow::ImportWindow(UserInterface& ui, PictureEditor& pictures,
                            std::unique_ptr<DelimitedFile> file, QWidget* parent)
     : QWidget(parent), m_ui(ui), m_pictures(pictures), m_file(std::move(file)),
-      m_columnList(makeList({QStringLiteral("Import Field"), QStringLiteral("Picture"),
-                             QStringLiteral("Value")},
-                            "columns", this)),
-      m_targetList(makeList({QStringLiteral("Target Field"), QStringLiteral("="),
-                             QStringLiteral("Import Field")},
-                            "targets", this)),
+      m_columnList(makeList(
+          {QStringLiteral("Import Field"), QStringLiteral("Picture"), QStringLiteral("Value")},
+          "columns", this)),
+      m_targetList(makeList(
+          {QStringLiteral("Target Field"), QStringLiteral("="), QStringLiteral("Import Field")},
+          "targets", this)),
       m_strip(new QCheckBox(QStringLiteral("Strip &header record (field names)"), this)),
       m_recordNumber(new QLabel(QStringLiteral("1"), this)) {
     setWindowTitle(QStringLiteral("Assign fields for Import..."));
@@ -46,9 +46,11 @@ ImportWindow::ImportWindow(UserInterface& ui, PictureEditor& pictures,
     m_plan.pictures.resize(m_columns.size());
 
     auto* buttons = new QVBoxLayout;
-    const std::pair<const char*, const char*> texts[] = {
-        {"&Next", "next"},   {"&Picture", "picture"}, {"&Assign", "assign"},
-        {"A&uto", "auto"},   {"&Unassign", "unassign"}};
+    const std::pair<const char*, const char*> texts[] = {{"&Next", "next"},
+                                                         {"&Picture", "picture"},
+                                                         {"&Assign", "assign"},
+                                                         {"A&uto", "auto"},
+                                                         {"&Unassign", "unassign"}};
     for (const auto& [text, name] : texts) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromUtf8(name));
@@ -92,9 +94,12 @@ ImportWindow::ImportWindow(UserInterface& ui, PictureEditor& pictures,
     showTargets();
     m_columnList->setCurrentItem(m_columnList->topLevelItem(0));
     m_targetList->setCurrentItem(m_targetList->topLevelItem(0));
-    m_columnList->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_targetList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    resize(760, 460);
+    for (QTreeWidget* list : {m_columnList, m_targetList}) {
+        list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        list->header()->setStretchLastSection(true);
+    }
+    resize(860, 480);
 }
 
 ImportWindow::~ImportWindow() = default;
@@ -110,8 +115,8 @@ void ImportWindow::showColumns() {
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         QTreeWidgetItem* item = m_columnList->topLevelItem(static_cast<int>(i));
         item->setText(0, QString::fromStdString(importColumnName(i)));
-        item->setText(1, QString::fromStdString(
-                             pictureShown(m_columns[i].picture, PictureShownFor::Import)));
+        item->setText(
+            1, QString::fromStdString(pictureShown(m_columns[i].picture, PictureShownFor::Import)));
         item->setToolTip(1, QString::fromStdString(m_columns[i].picture));
         item->setText(2, QString::fromStdString(m_columns[i].value));
     }

@@ -45,6 +45,10 @@ PictureDialog::PictureDialog(UserInterface& ui, const QString& picture, QWidget*
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QString PictureDialog::picture() const {
+    return result() == Accepted ? m_entry->text().trimmed() : QString();
+}
+
 bool PictureDialog::checkEntry() {
     const QString text = m_entry->text().trimmed();
     if (text.isEmpty() || text.startsWith(QLatin1Char('@')))
@@ -54,8 +58,8 @@ bool PictureDialog::checkEntry() {
         return false;
     m_checking = true;
     m_refused = text;
-    m_ui.message({"Invalid Picture!", "Pictures must begin with \"@\"", Icon::Exclamation,
-                  ButtonOk, ButtonOk});
+    m_ui.message({"Invalid Picture!", "Pictures must begin with \"@\"", Icon::Exclamation, ButtonOk,
+                  ButtonOk});
     m_entry->setFocus();
     m_entry->selectAll();
     m_checking = false;

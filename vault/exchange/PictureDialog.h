@@ -18,8 +18,7 @@ public:
 
     QLineEdit* entry() const { return m_entry; }
     // The entry as OK left it; blank after Cancel or closing.
-    QString picture() const { return result() == Accepted ? m_entry->text().trimmed() : QString(); }
-
+    QString picture() const;
 private:
     // False (and the entry selected again after the message) for a refused picture.
     bool checkEntry();

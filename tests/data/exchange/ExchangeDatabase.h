@@ -46,7 +46,6 @@ public:
     using Values = std::map<std::string, std::string>; // record field -> value
 
 protected:
-
     // Adds an account as the form saves it: the password enciphered with the cipher.
     void addAccount(const std::string& user, const Values& values, const std::string& password,
                     int encType) {
@@ -79,7 +78,8 @@ protected:
         RecordBuffer start(passwordsTable().description);
         start.setText(start.field("P_:USER"), user);
         std::vector<RecordBuffer> found;
-        table.setPosition({passwordsTable().description->keyIndex("P_:KEYSERVICE"), &start, 1, true});
+        table.setPosition(
+            {passwordsTable().description->keyIndex("P_:KEYSERVICE"), &start, 1, true});
         RecordBuffer record(passwordsTable().description);
         while (table.next(record) == 0)
             found.push_back(record);

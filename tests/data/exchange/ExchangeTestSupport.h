@@ -6,9 +6,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 

@@ -109,14 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyQuoted", "\"\",x", {{Q, ""}, {U, "x"}}},
         ReadCase{"LineBreakInsideQuotes", "\"a\r\nb\",c", {{Q, "a\r\nb"}, {U, "c"}}},
         ReadCase{"QuoteInsideUnquoted", "ab\"c,d", {{U, "ab\"c"}, {U, "d"}}},
-        ReadCase{"CharacterAfterClosingQuoteSteppedOver", "\"a\"b,c", {{Q, "a"}, {U, ""}, {U, "c"}}},
-        ReadCase{"EmptyLine", "", {}},
-        ReadCase{"OnlyBlanks", "    ", {}}),
+        ReadCase{
+            "CharacterAfterClosingQuoteSteppedOver", "\"a\"b,c", {{Q, "a"}, {U, ""}, {U, "c"}}},
+        ReadCase{"EmptyLine", "", {}}, ReadCase{"OnlyBlanks", "    ", {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FieldReading, WrittenFieldsReadBackAsWritten) {
-    const std::vector<std::string> values{"plain", "with,comma", "with \"quotes\"", "",
-                                          "two\nlines", "trailing \"", "\"", "日本語"};
+    const std::vector<std::string> values{
+        "plain", "with,comma", "with \"quotes\"", "", "two\nlines", "trailing \"", "\"", "日本語"};
     std::string line;
     for (std::size_t i = 0; i < values.size(); ++i)
         appendDelimitedField(line, i == 0, values[i], "@s255", false);

@@ -55,15 +55,14 @@ TEST_F(ImportRules, ServiceFallsBackToTheUrlThenToANumberedName) {
     // The line with neither service nor name adds nothing.
     EXPECT_EQ(import->added(), 3);
     EXPECT_EQ(import->skipped(), 1);
-    EXPECT_EQ(texts("P_:SERVICE"), (std::vector<std::string>{"https://a.example", "Named",
-                                                             "Service #000002"}));
+    EXPECT_EQ(texts("P_:SERVICE"),
+              (std::vector<std::string>{"https://a.example", "Named", "Service #000002"}));
 }
 
 TEST_F(ImportRules, PasswordsAreEncipheredUnlessTheyFillTheField) {
     const std::string full(128, 'k');
     const auto import = importBytes("\"S1\",\"n\",\"short\"\n\"S2\",\"n\",\"" + full + "\"\n",
-                                    {{kService, 0}, {kName, 1}, {kPassword, 2}},
-                                    kCipherBlowfish);
+                                    {{kService, 0}, {kName, 1}, {kPassword, 2}}, kCipherBlowfish);
     ASSERT_EQ(import->added(), 2);
     const std::vector<RecordBuffer> stored = accountsOf("anne");
     EXPECT_EQ(plainPassword(stored[0], kCipherBlowfish), "short");
@@ -110,9 +109,8 @@ TEST_F(ImportRules, NumbersFollowTheHighestInUse) {
 }
 
 TEST_F(ImportRules, StripHeaderSkipsTheFirstLine) {
-    const auto import =
-        importBytes("\"svc\",\"login\"\n\"A\",\"n\"\n", {{kService, 0}, {kName, 1}},
-                    kCipherNormal, true);
+    const auto import = importBytes("\"svc\",\"login\"\n\"A\",\"n\"\n", {{kService, 0}, {kName, 1}},
+                                    kCipherNormal, true);
     EXPECT_EQ(texts("P_:SERVICE"), (std::vector<std::string>{"A"}));
 }
 
@@ -168,9 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"folder", "favorite", "type", "name", "notes", "login_uri", "login_username",
                   "login_password"},
                  {{kService, 3}, {kNotes, 4}, {kUrl, 5}, {kName, 6}, {kPassword, 7}}},
-        AutoCase{"EmailAfterUsername",
-                 {"email", "username", "extra"},
-                 {{kName, 1}, {kNotes, 2}}},
+        AutoCase{"EmailAfterUsername", {"email", "username", "extra"}, {{kName, 1}, {kNotes, 2}}},
         AutoCase{"OwnNamesFirst",
                  {"title", "P_:Service", "P_:Name", "login"},
                  {{kService, 1}, {kName, 2}}}),

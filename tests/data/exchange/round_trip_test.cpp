@@ -83,17 +83,14 @@ TEST_P(RoundTrip, EveryFieldComesBack) {
     EXPECT_EQ(plain, (std::vector<std::string>{"-1+2", "pa,ss\"wo\nrd €", ""}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCipher, RoundTrip,
-                         ::testing::Range(kCipherNormal, kCipherLast + 1),
-                         [](const auto& test) {
-                             return "Cipher" + std::to_string(test.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryCipher, RoundTrip, ::testing::Range(kCipherNormal, kCipherLast + 1),
+                         [](const auto& test) { return "Cipher" + std::to_string(test.param); });
 
 TEST_F(ExchangeDatabase, EncipheredPasswordsAreWrittenInTheirMarkedForm) {
     addAccount("anne", {{"P_:SERVICE", "S"}, {"P_:NAME", "n"}}, "secret", kCipherBlowfish);
-    ASSERT_TRUE(exportTo("out.csv", "anne", kCipherBlowfish, false,
-                         {{kExchangePasswordField, "@s128"}})
-                    .finished);
+    ASSERT_TRUE(
+        exportTo("out.csv", "anne", kCipherBlowfish, false, {{kExchangePasswordField, "@s128"}})
+            .finished);
     std::ifstream in("out.csv", std::ios::binary);
     std::string line;
     std::getline(in, line);
@@ -117,9 +114,8 @@ TEST_F(ExchangeDatabase, TheHeaderRecordNamesTheFieldsAndTheCountIsReturned) {
     addAccount("anne", {{"P_:SERVICE", "B"}, {"P_:NAME", "n"}}, "x", kCipherNormal);
     addAccount("anne", {{"P_:SERVICE", "A"}, {"P_:NAME", "n"}}, "x", kCipherNormal);
     addAccount("carl", {{"P_:SERVICE", "C"}, {"P_:NAME", "n"}}, "x", kCipherNormal);
-    const ExportOutcome outcome =
-        exportTo("out.csv", "anne", kCipherNormal, true,
-                 {{2, "@s128"}, {12, "@p<<<# secondspb"}, {11, "@n3"}});
+    const ExportOutcome outcome = exportTo("out.csv", "anne", kCipherNormal, true,
+                                           {{2, "@s128"}, {12, "@p<<<# secondspb"}, {11, "@n3"}});
     EXPECT_EQ(outcome.written, 2);
     std::ifstream in("out.csv", std::ios::binary);
     std::ostringstream bytes;

@@ -198,10 +198,10 @@ TEST_F(ExchangeWindows, ACancelledSaveDialogClosesTheWindow) {
 }
 
 TEST_F(ExchangeWindows, ImportWindowListsColumnsAndTargets) {
-    auto window = importWindow("\"P_:Service\",\"P_:Name\",\"other\"\n\"A\",\"a1\",7\n\"B\",\"b1\",8\n");
+    auto window =
+        importWindow("\"P_:Service\",\"P_:Name\",\"other\"\n\"A\",\"a1\",7\n\"B\",\"b1\",8\n");
     EXPECT_EQ(window->windowTitle(), "Assign fields for Import...");
-    EXPECT_EQ(headers(window->columnList()),
-              (QStringList{"Import Field", "Picture", "Value"}));
+    EXPECT_EQ(headers(window->columnList()), (QStringList{"Import Field", "Picture", "Value"}));
     EXPECT_EQ(headers(window->targetList()), (QStringList{"Target Field", "=", "Import Field"}));
     EXPECT_EQ(texts(window->columnList(), 0), (QStringList{"Field_1", "Field_2", "Field_3"}));
     EXPECT_EQ(texts(window->columnList(), 1), (QStringList{"Alpha-num", "Alpha-num", "Numeric"}));
@@ -292,7 +292,7 @@ TEST_F(ExchangeWindows, TheProgressWindowRunsTheImportToTheEnd) {
     window.show();
     ASSERT_TRUE(ended.wait(10000));
     EXPECT_EQ(window.progressText()->text(), "Process Completed");
-    EXPECT_EQ(ended.first().first().toLong(), 60);
+    EXPECT_EQ(ended.first().first().value<long>(), 60);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(ui.last().title, "Cannot ADD to Passwords!");
     EXPECT_NE(ui.last().text.find("Line 61: Error #40"), std::string::npos);
@@ -319,7 +319,7 @@ TEST_F(ExchangeWindows, CancelKeepsTheLinesAlreadyAdded) {
     QCoreApplication::processEvents();
     window.cancelButton()->click();
     ASSERT_EQ(ended.size(), 1);
-    const long added = ended.first().first().toLong();
+    const long added = ended.first().first().value<long>();
     EXPECT_GE(added, 25);
     EXPECT_LT(added, 200);
     EXPECT_EQ(servicesOf("anne").size(), static_cast<std::size_t>(added) + 2);

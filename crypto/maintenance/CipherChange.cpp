@@ -99,11 +99,12 @@ private:
 
 } // namespace
 
-CipherChangeResult reencipherPasswords(RecordFileDriver& driver,
-                                       const CipherChangeRequest& request,
+CipherChangeResult reencipherPasswords(RecordFileDriver& driver, const CipherChangeRequest& request,
                                        const CipherChangeProgress& progress) {
     CipherChangeResult result;
-    const auto known = [](int cipher) { return cipher >= kCipherNormal && cipher <= kCipherLast; };
+    const auto known = [](int cipher) {
+        return cipher >= kCipherNormal && cipher <= kCipherLast;
+    };
     if (!known(request.oldCipher) || !known(request.newCipher)) {
         result.stop = CipherChangeStop::UnknownCipher;
         return result;

@@ -53,7 +53,7 @@ ValidationResult validateDatabase(RecordFileDriver& driver, const ValidationRequ
     if (files.begin(request.lockWaitSeconds) != PasswordFilesTransaction::Step::Ok) {
         result.fileError = files.error();
         result.stop = files.error().code == file_code::kFileLocked ? ValidationStop::FilesBusy
-                                                                    : ValidationStop::FilesNotOpened;
+                                                                   : ValidationStop::FilesNotOpened;
         return result;
     }
     const auto stopWith = [&](ValidationStop stop) {
@@ -93,10 +93,9 @@ ValidationResult validateDatabase(RecordFileDriver& driver, const ValidationRequ
         ++result.examined;
         // Deciphered in a copy: the stored record is only ever removed, never written.
         RecordBuffer plain = record;
-        const bool deciphered =
-            decryptPassword(
-                PasswordFields{plain.mutableBytes(password), plain.mutableBytes(confirm)},
-                request.ownerKey, cipher) == FieldCipher::kOk;
+        const bool deciphered = decryptPassword(PasswordFields{plain.mutableBytes(password),
+                                                               plain.mutableBytes(confirm)},
+                                                request.ownerKey, cipher) == FieldCipher::kOk;
         const std::int64_t number = record.integer(id);
         bool empty = false;
         if (deciphered) {

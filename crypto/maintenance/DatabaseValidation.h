@@ -36,7 +36,7 @@ enum class ValidationStop {
 };
 
 struct ValidationRequest {
-    std::string ownerKey; // the field ciphers' key
+    std::string ownerKey;              // the field ciphers' key
     FileKey fileKey = FileKey::none(); // the key of the Passwords and settings files
     std::vector<RecordFileToCheck> files;
     int lockWaitSeconds = 10;
@@ -46,7 +46,7 @@ struct ValidationResult {
     ValidationStop stop = ValidationStop::None;
     std::vector<FileDamage> damaged;
     std::int64_t examined = 0;
-    std::int64_t removed = 0;       // committed; 0 after a stop
+    std::int64_t removed = 0;        // committed; 0 after a stop
     std::int64_t undecipherable = 0; // kept: whether their password is blank cannot be told
     ErrorSnapshot fileError;
     bool completed() const { return stop == ValidationStop::None; }

@@ -12,9 +12,9 @@ std::string fileErrorText(const ErrorSnapshot& error) {
 
 std::string whyConversionStopped(const CipherChangeResult& r, int oldCipher, int newCipher) {
     const std::string record = " (record " + std::to_string(r.stoppedAtId) + ")";
-    const std::string cipherFault =
-        r.cipherStep.empty() ? std::to_string(r.cipherError)
-                             : r.cipherStep + " " + std::to_string(r.cipherError);
+    const std::string cipherFault = r.cipherStep.empty()
+                                        ? std::to_string(r.cipherError)
+                                        : r.cipherStep + " " + std::to_string(r.cipherError);
     switch (r.stop) {
     case CipherChangeStop::None:
     case CipherChangeStop::SameCipher:
@@ -24,8 +24,8 @@ std::string whyConversionStopped(const CipherChangeResult& r, int oldCipher, int
     case CipherChangeStop::CipherSetup:
         return "The encryption could not be set up: " + cipherFault + ".";
     case CipherChangeStop::FilesNotOpened:
-        return "The password file could not be opened for writing: " +
-               fileErrorText(r.fileError) + ".";
+        return "The password file could not be opened for writing: " + fileErrorText(r.fileError) +
+               ".";
     case CipherChangeStop::FilesBusy:
         return "Another program is using the password file and did not let go of it in time. "
                "Close all other copies of Varnolt and the Varnolt Monitor, then try again.";
@@ -41,8 +41,8 @@ std::string whyConversionStopped(const CipherChangeResult& r, int oldCipher, int
         return "A record could not be enciphered with the new encryption type (" +
                conversionCipherName(newCipher) + ")" + record + ": " + cipherFault + ".";
     case CipherChangeStop::PutFailed:
-        return "A record could not be written back" + record + ": " +
-               fileErrorText(r.fileError) + ".";
+        return "A record could not be written back" + record + ": " + fileErrorText(r.fileError) +
+               ".";
     case CipherChangeStop::SettingNotStored:
         return "The new encryption type could not be stored in the settings: " +
                fileErrorText(r.fileError) + ".";
@@ -55,7 +55,7 @@ std::string whyConversionStopped(const CipherChangeResult& r, int oldCipher, int
 } // namespace
 
 std::string conversionCipherName(int cipher) {
-    static const char* const names[] = {"Normal", "Blowfish", "Triple DES", "DES",
+    static const char* const names[] = {"Normal",  "Blowfish", "Triple DES", "DES",
                                         "MDH/SHS", "RC4",      "Safer"};
     return cipher >= 0 && cipher < 7 ? names[cipher] : "";
 }
@@ -66,8 +66,7 @@ std::string conversionSummary(std::int64_t converted, int oldCipher, int newCiph
            conversionCipherName(newCipher) + ")" + ".";
 }
 
-std::string conversionStoppedText(const CipherChangeResult& result, int oldCipher,
-                                  int newCipher) {
+std::string conversionStoppedText(const CipherChangeResult& result, int oldCipher, int newCipher) {
     return "The encryption type was not changed. " +
            whyConversionStopped(result, oldCipher, newCipher) +
            "\n\nNo record was converted: every record and the encryption type setting are as "

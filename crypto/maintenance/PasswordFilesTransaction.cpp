@@ -10,8 +10,8 @@ namespace vn {
 PasswordFilesTransaction::PasswordFilesTransaction(RecordFileDriver& driver, const FileKey& key)
     : m_driver(driver),
       m_passwords(driver.table(passwordsTable().description, passwordsTable().physicalName, key)),
-      m_settings(driver.table(configurationTable().description,
-                              configurationTable().physicalName, key)) {}
+      m_settings(
+          driver.table(configurationTable().description, configurationTable().physicalName, key)) {}
 
 PasswordFilesTransaction::~PasswordFilesTransaction() {
     if (m_active)

@@ -30,8 +30,8 @@ int readStoredCipher(RecordTable& settings, int& cipher) {
     if (code != file_code::kOk)
         return code;
     // Kept in one byte, as the settings load it.
-    cipher = static_cast<int>(settingNumber(std::string(row.text(row.field("CF:DATAVALUE")))) &
-                              0xFF);
+    cipher =
+        static_cast<int>(settingNumber(std::string(row.text(row.field("CF:DATAVALUE")))) & 0xFF);
     return file_code::kOk;
 }
 

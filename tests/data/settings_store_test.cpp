@@ -49,9 +49,9 @@ TEST_F(SettingsStoreTest, ABrandNewDatabaseEndsStartUpWithTheDefaults) {
     EXPECT_EQ(v.encType, 0);
     EXPECT_EQ(v.version, "3.0");
     const std::pair<const char*, const char*> rows[] = {
-        {"VN_Skip", "1"}, {"VN_CI", "0"}, {"VN_IT", "0"},        {"VN_HC", "0"},  {"VN_GD", "25"},
-        {"VN_BS", "7"},   {"VN_MA", "1"}, {"VN_Version", "3.0"}, {"VN_Tray", "0"},
-        {"EncType", "0"}};
+        {"VN_Skip", "1"}, {"VN_CI", "0"},  {"VN_IT", "0"}, {"VN_HC", "0"},
+        {"VN_GD", "25"},  {"VN_BS", "7"},  {"VN_MA", "1"}, {"VN_Version", "3.0"},
+        {"VN_Tray", "0"}, {"EncType", "0"}};
     for (const auto& [name, value] : rows)
         EXPECT_EQ(stored(name), value) << name;
     EXPECT_TRUE(ui.shown().empty());

@@ -153,10 +153,8 @@ TEST_F(OptionsCipherTest, AStopIsReportedAndChangesNothing) {
     addAccounts(3, 0);
     OptionsWindow* options = openOptions();
     ASSERT_NE(options, nullptr);
-    // Another program changes the cipher while the window is open.
-    frame->findChild<QAction*>("Options"); // the window keeps the cipher it opened with
-    RecordBuffer dummy(passwords->descriptionPtr());
-    ASSERT_TRUE(allUnder(0, 3));
+    // Another program changes the cipher while the window is open (with the records' cipher
+    // left as it was, so that a conversion from the window's type would garble them).
     ASSERT_EQ(storeCipher(*settingsTable, 3, clock.today()), 0);
     choose(options, 6);
     pressOk(options);

@@ -61,7 +61,7 @@ OptionsValues loadOptions(SettingsStore& store) {
     values.reportFont.size = trimRight(store.read(setting::kFontSize));
     values.reportFont.colour = trimRight(store.read(setting::kFontColour));
     values.reportFont.style = trimRight(store.read(setting::kFontStyle));
-    values.encType = static_cast<int>(store.readNumber(setting::kEncType));
+    values.encType = static_cast<int>(store.readNumber(setting::kEncType) & 0xFF);
     return values;
 }
 

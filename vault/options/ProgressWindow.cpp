@@ -1,6 +1,7 @@
 #include "vault/options/ProgressWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,8 +40,8 @@ void ProgressWindow::report(std::int64_t done, std::int64_t total) {
 }
 
 void ProgressWindow::show(std::int64_t done, std::int64_t total) {
-    const int percent = total > 0 ? static_cast<int>(std::min<std::int64_t>(100, done * 100 / total))
-                                  : 100;
+    const int percent =
+        total > 0 ? static_cast<int>(std::min<std::int64_t>(100, done * 100 / total)) : 100;
     m_bar->setValue(percent);
     m_percent->setText(QStringLiteral("%1% Completed").arg(percent));
 }

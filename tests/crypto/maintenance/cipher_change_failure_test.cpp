@@ -32,8 +32,7 @@ TEST_F(CipherChangeFailure, APutFailingHalfWayLeavesTheTableAndTheSettingUnchang
     EXPECT_NE(text.find("A record could not be written back (record 3): Access Denied"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("readable with the old encryption type (Triple DES)."),
-              std::string::npos)
+    EXPECT_NE(text.find("readable with the old encryption type (Triple DES)."), std::string::npos)
         << text;
 
     // Nothing is left behind that would stop the next try.
@@ -49,8 +48,8 @@ TEST_F(CipherChangeFailure, AnotherProgramHoldingTheFileStopsItBeforeAnyChange) 
     closeTables();
     ChildProcess holder([&key](int notify) {
         SqlCipherDriver other;
-        auto table = other.table(configurationTable().description,
-                                 configurationTable().physicalName, key);
+        auto table =
+            other.table(configurationTable().description, configurationTable().physicalName, key);
         if (table->open(kModeReadWriteShared) != 0)
             return 2;
         RecordTable* tables[] = {table.get()};
@@ -66,8 +65,9 @@ TEST_F(CipherChangeFailure, AnotherProgramHoldingTheFileStopsItBeforeAnyChange) 
     SqlCipherDriver worker;
     const CipherChangeResult result = reencipherPasswords(worker, r);
     EXPECT_EQ(result.stop, CipherChangeStop::FilesBusy);
-    EXPECT_NE(conversionStoppedText(result, 0, 1).find("Another program is using the password file"),
-              std::string::npos);
+    EXPECT_NE(
+        conversionStoppedText(result, 0, 1).find("Another program is using the password file"),
+        std::string::npos);
     holder.killNow();
     holder.wait();
     reopenTables();
@@ -87,8 +87,8 @@ protected:
         std::vector<Account> many;
         many.reserve(kRecords);
         for (int i = 1; i <= kRecords; ++i)
-            many.push_back({i, i % 3 ? "anne" : "bob", "service " + std::to_string(i), "",
-                            "name", "password " + std::to_string(i * 7919)});
+            many.push_back({i, i % 3 ? "anne" : "bob", "service " + std::to_string(i), "", "name",
+                            "password " + std::to_string(i * 7919)});
         addAccounts(many, kCipherNormal);
         original = stored();
         closeTables();
@@ -151,8 +151,8 @@ TEST_F(CipherChangeKilled, AtAnyMomentLeavesOneCipherThroughout) {
         // Back to the start for the next round, whichever way this one ended.
         if (storedCipher() == kCipherBlowfish) {
             SqlCipherDriver back;
-            ASSERT_TRUE(reencipherPasswords(back, request(kCipherBlowfish, kCipherNormal))
-                            .completed());
+            ASSERT_TRUE(
+                reencipherPasswords(back, request(kCipherBlowfish, kCipherNormal)).completed());
         }
         ASSERT_EQ(stored(), original);
         closeTables();

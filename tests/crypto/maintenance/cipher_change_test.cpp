@@ -94,14 +94,14 @@ TEST_F(CipherChange, TheSummaryNamesBothCiphers) {
 // Stops before any record is read: what is stored stays as it was and says so.
 struct EarlyStop {
     const char* what;
-    int storedCipher;         // the cipher the settings name
-    int from, to;             // the request
-    std::string ownerKey;     // "" for the database's own
+    int storedCipher;     // the cipher the settings name
+    int from, to;         // the request
+    std::string ownerKey; // "" for the database's own
     CipherChangeStop expected;
 };
 
-class CipherChangeEarlyStops : public CipherChange, public ::testing::WithParamInterface<EarlyStop> {
-};
+class CipherChangeEarlyStops : public CipherChange,
+                               public ::testing::WithParamInterface<EarlyStop> {};
 
 TEST_P(CipherChangeEarlyStops, LeaveEverythingAsItWas) {
     const EarlyStop& c = GetParam();
@@ -118,23 +118,22 @@ TEST_P(CipherChangeEarlyStops, LeaveEverythingAsItWas) {
     EXPECT_EQ(storedCipher(), c.storedCipher) << c.what;
     const std::string text = conversionStoppedText(result, c.from, c.to);
     EXPECT_NE(text.find("The encryption type was not changed."), std::string::npos) << text;
-    EXPECT_NE(text.find("readable with the old encryption type (" +
-                        conversionCipherName(c.from) + ")"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("readable with the old encryption type (" + conversionCipherName(c.from) + ")"),
+        std::string::npos)
         << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CipherChangeEarlyStops,
-    ::testing::Values(
-        EarlyStop{"another program changed the cipher", kCipherDes, kCipherNormal, kCipherRc4, "",
-                  CipherChangeStop::CipherChanged},
-        EarlyStop{"a key the new cipher cannot take", kCipherNormal, kCipherNormal,
-                  kCipherBlowfish, "1", CipherChangeStop::CipherSetup},
-        EarlyStop{"a key the old cipher cannot take", kCipherSafer, kCipherSafer, kCipherNormal,
-                  "12", CipherChangeStop::CipherSetup},
-        EarlyStop{"no such cipher", kCipherNormal, kCipherNormal, 7, "",
-                  CipherChangeStop::UnknownCipher}));
+    ::testing::Values(EarlyStop{"another program changed the cipher", kCipherDes, kCipherNormal,
+                                kCipherRc4, "", CipherChangeStop::CipherChanged},
+                      EarlyStop{"a key the new cipher cannot take", kCipherNormal, kCipherNormal,
+                                kCipherBlowfish, "1", CipherChangeStop::CipherSetup},
+                      EarlyStop{"a key the old cipher cannot take", kCipherSafer, kCipherSafer,
+                                kCipherNormal, "12", CipherChangeStop::CipherSetup},
+                      EarlyStop{"no such cipher", kCipherNormal, kCipherNormal, 7, "",
+                                CipherChangeStop::UnknownCipher}));
 
 } // namespace
 } // namespace vn::test

@@ -50,14 +50,14 @@ TEST_P(Validation, RemovesTheEmptyRecordsOfEveryUser) {
     const int cipher = GetParam();
     addAccounts(
         {
-            {1, "anne", "", "", "", ""},           // empty
-            {2, "anne", "Mail", "", "", ""},       // a service
-            {3, "bob", "", "x.example", "", ""},   // a URL
-            {4, "bob", "", "", "bob", ""},         // a name
-            {5, "erin", "", "", "", "only a pw"},  // a password alone
-            {6, "fay", "   ", "", "  ", "   "},    // blanks only count as empty
-            {0, "carl", "Kept?", "u", "n", "pw"},  // ID 0 goes even with content
-            {8, "carl", "", "", "", ""},           // empty, a third user
+            {1, "anne", "", "", "", ""},          // empty
+            {2, "anne", "Mail", "", "", ""},      // a service
+            {3, "bob", "", "x.example", "", ""},  // a URL
+            {4, "bob", "", "", "bob", ""},        // a name
+            {5, "erin", "", "", "", "only a pw"}, // a password alone
+            {6, "fay", "   ", "", "  ", "   "},   // blanks only count as empty
+            {0, "carl", "Kept?", "u", "n", "pw"}, // ID 0 goes even with content
+            {8, "carl", "", "", "", ""},          // empty, a third user
             {9, "dave", "", "", "", std::string(128, ' ')},
         },
         cipher);
@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Ciphers, Validation,
 class ValidationFiles : public ValidationFixture {};
 
 TEST_F(ValidationFiles, ARemovalFailingHalfWayRemovesNothing) {
-    addAccounts({{1, "anne", "", "", "", ""}, {2, "bob", "", "", "", ""}, {3, "b", "s", "", "", ""}},
-                kCipherNormal);
+    addAccounts(
+        {{1, "anne", "", "", "", ""}, {2, "bob", "", "", "", ""}, {3, "b", "s", "", "", ""}},
+        kCipherNormal);
     FailingPutDriver worker(passwordsTable().physicalName, 2);
     const ValidationResult result = validateDatabase(worker, validationRequest());
     EXPECT_EQ(result.stop, ValidationStop::RemoveFailed);
@@ -108,8 +109,8 @@ TEST_P(ValidationDamage, NamesTheDamagedFile) {
     const DamageCase& c = GetParam();
     std::vector<Account> accounts;
     for (int i = 1; i <= 400; ++i)
-        accounts.push_back({i, "user " + std::to_string(i), i % 10 ? "svc " + std::to_string(i) : "", "", "",
-                            i % 10 ? "pw" : ""});
+        accounts.push_back({i, "user " + std::to_string(i),
+                            i % 10 ? "svc " + std::to_string(i) : "", "", "", i % 10 ? "pw" : ""});
     addAccounts(accounts, kCipherBlowfish);
     closeTables();
     namespace fs = std::filesystem;

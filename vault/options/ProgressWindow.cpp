@@ -36,10 +36,10 @@ ProgressWindow::ProgressWindow(const QString& title, const QString& text, QWidge
 
 void ProgressWindow::report(std::int64_t done, std::int64_t total) {
     QMetaObject::invokeMethod(
-        this, [this, done, total] { show(done, total); }, Qt::QueuedConnection);
+        this, [this, done, total] { showProgress(done, total); }, Qt::QueuedConnection);
 }
 
-void ProgressWindow::show(std::int64_t done, std::int64_t total) {
+void ProgressWindow::showProgress(std::int64_t done, std::int64_t total) {
     const int percent =
         total > 0 ? static_cast<int>(std::min<std::int64_t>(100, done * 100 / total)) : 100;
     m_bar->setValue(percent);

@@ -30,7 +30,7 @@ protected:
     void reject() override {}
 
 private:
-    void show(std::int64_t done, std::int64_t total);
+    void showProgress(std::int64_t done, std::int64_t total);
 
     QLabel* m_percent;
     QProgressBar* m_bar;

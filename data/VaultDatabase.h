@@ -35,6 +35,9 @@ public:
     // (of the digits alone), under which files made before are opened and then re-encrypted.
     const FileKey& ownerFileKey() const { return m_ownerFileKey; }
 
+    // The key of the word-list file.
+    const FileKey& wordListFileKey() const { return m_wordListKey; }
+
     FileManager& users() { return *m_users; }
     FileManager& passwords() { return *m_passwords; }
     FileManager& configuration() { return *m_configuration; }

@@ -157,6 +157,10 @@ SettingsValues SettingsStore::loadAtStartup() {
     }
     if (writable)
         write(kProgramVersion, setting::kVersion);
+    // The cipher in force is stored from the first start on (a missing row reads as 0, and 0 is
+    // what such a database holds), so that every program reads it from the table.
+    if (writable && trim(read(setting::kEncType)).empty())
+        write("0", setting::kEncType);
 
     SettingsValues v = readAll();
     bool monitorRaised = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vn {
 
@@ -27,6 +28,12 @@ public:
     virtual int commit() = 0;
     virtual int rollback() = 0;
     virtual bool inTransaction() const = 0;
+
+    // Runs the store's own consistency check over the whole file that holds physicalName's
+    // table. findings receives what is wrong (nothing: the file is sound); a file that cannot be
+    // opened or read through answers its code, with what could be learnt in findings.
+    virtual int checkFile(const std::string& physicalName, const FileKey& key,
+                          std::vector<std::string>& findings) = 0;
 };
 
 } // namespace vn

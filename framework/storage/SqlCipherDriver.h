@@ -28,6 +28,11 @@ public:
     int rollback() override;
     bool inTransaction() const override { return !transaction_.empty(); }
 
+    // PRAGMA cipher_integrity_check (where the cipher library has it) and PRAGMA
+    // integrity_check, on a read-only connection of its own.
+    int checkFile(const std::string& physicalName, const FileKey& key,
+                  std::vector<std::string>& findings) override;
+
 private:
     static FileStatus beginImmediate(SqlCipherConnection& connection, int timeoutSeconds);
     int beginAcrossFiles(std::vector<std::shared_ptr<SqlCipherConnection>> files,

@@ -49,12 +49,31 @@ TEST_F(SettingsStoreTest, ABrandNewDatabaseEndsStartUpWithTheDefaults) {
     EXPECT_EQ(v.encType, 0);
     EXPECT_EQ(v.version, "3.0");
     const std::pair<const char*, const char*> rows[] = {
-        {"VN_Skip", "1"}, {"VN_CI", "0"}, {"VN_IT", "0"},        {"VN_HC", "0"},  {"VN_GD", "25"},
-        {"VN_BS", "7"},   {"VN_MA", "1"}, {"VN_Version", "3.0"}, {"VN_Tray", "0"}};
+        {"VN_Skip", "1"}, {"VN_CI", "0"},  {"VN_IT", "0"}, {"VN_HC", "0"},
+        {"VN_GD", "25"},  {"VN_BS", "7"},  {"VN_MA", "1"}, {"VN_Version", "3.0"},
+        {"VN_Tray", "0"}, {"EncType", "0"}};
     for (const auto& [name, value] : rows)
         EXPECT_EQ(stored(name), value) << name;
-    EXPECT_EQ(stored("EncType"), "<missing>");
     EXPECT_TRUE(ui.shown().empty());
+}
+
+// A database made before the cipher was stored at start-up has no row: it reads as cipher 0
+// and the next start stores that; a stored cipher is never touched.
+TEST_F(SettingsStoreTest, AMissingCipherReadsAsNormalAndIsStoredAtStartUp) {
+    SettingsStore store(driver, *table, ui, clock);
+    store.loadAtStartup();
+    RecordBuffer row(table->descriptionPtr());
+    row.setText(0, "EncType");
+    ASSERT_EQ(table->get(0, row), kOk);
+    ASSERT_EQ(table->remove(row), kOk);
+    EXPECT_EQ(store.reload().encType, 0);
+    EXPECT_EQ(stored("EncType"), "<missing>");
+    EXPECT_EQ(store.loadAtStartup().encType, 0);
+    EXPECT_EQ(stored("EncType"), "0");
+
+    ASSERT_TRUE(store.write("3", "EncType"));
+    EXPECT_EQ(store.loadAtStartup().encType, 3);
+    EXPECT_EQ(stored("EncType"), "3");
 }
 
 TEST_F(SettingsStoreTest, ASendIntervalOf22StaysUntilTheNextStartRaisesItTo25) {

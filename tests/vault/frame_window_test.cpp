@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
@@ -223,7 +224,7 @@ TEST_F(OptionsWindowTest, CancelWritesNothingAndTheLowSendIntervalIsRaisedOnOpen
     EXPECT_TRUE(options->findChild<QCheckBox*>("VN_MA")->isChecked());
     EXPECT_EQ(store->readNumber("VN_GD"), 20) << "written back on opening";
     EXPECT_EQ(options->findChild<QComboBox*>("DateFormat")->currentIndex(), -1);
-    EXPECT_FALSE(options->findChild<QComboBox*>("EncType")->isEnabled());
+    EXPECT_TRUE(options->findChild<QRadioButton*>("EncType0")->isChecked());
     options->findChild<QSpinBox*>("VN_CI")->setValue(99);
     QTest::mouseClick(options->findChild<QPushButton*>("cancel"), Qt::LeftButton);
     EXPECT_EQ(store->readNumber("VN_CI"), 0);

@@ -38,12 +38,6 @@ std::optional<std::string> dateFormatShown(const std::string& code) {
     return std::nullopt;
 }
 
-const std::vector<std::string>& encryptionTypeNames() {
-    static const std::vector<std::string> names = {"Normal", "Blowfish", "Triple DES", "DES",
-                                                   "RC4",    "MDC/SHS",  "Safer"};
-    return names;
-}
-
 OptionsValues loadOptions(SettingsStore& store) {
     OptionsValues values;
     values.skipCopyPaste = store.readNumber(setting::kSkip) != 0;
@@ -67,7 +61,7 @@ OptionsValues loadOptions(SettingsStore& store) {
     values.reportFont.size = trimRight(store.read(setting::kFontSize));
     values.reportFont.colour = trimRight(store.read(setting::kFontColour));
     values.reportFont.style = trimRight(store.read(setting::kFontStyle));
-    values.encType = static_cast<int>(store.readNumber(setting::kEncType));
+    values.encType = static_cast<int>(store.readNumber(setting::kEncType) & 0xFF);
     return values;
 }
 
@@ -87,7 +81,8 @@ void saveOptions(SettingsStore& store, const OptionsValues& values,
     store.write(values.reportFont.style, setting::kFontStyle);
     store.write(values.reportFont.family, setting::kFontType);
     store.write(values.reportFont.size, setting::kFontSize);
-    store.writeNumber(values.encType, setting::kEncType);
+    // EncType is not written here: it names the cipher the stored passwords are under, so only
+    // the cipher change stores it, together with the records it converted.
     globals = store.reload();
 }
 

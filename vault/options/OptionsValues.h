@@ -36,15 +36,12 @@ std::optional<std::string> dateFormatCode(const std::string& shown);
 // The shown text of a code, nothing when the code is blank or unknown.
 std::optional<std::string> dateFormatShown(const std::string& code);
 
-// The cipher names of the "Encryption Type" choice, by type number.
-const std::vector<std::string>& encryptionTypeNames();
-
 // Reads the settings for the window; a send interval below 20 is raised and a group size whose
 // low byte is 0 replaced by 7, both written back (the latter with the monitor switched on).
 OptionsValues loadOptions(SettingsStore& store);
 
-// Writes the window's values and reloads the program's settings. A date-format text that is
-// not in the list leaves the stored code as it was.
+// Writes the window's values, all but the cipher, and reloads the program's settings. A
+// date-format text that is not in the list leaves the stored code as it was.
 void saveOptions(SettingsStore& store, const OptionsValues& values,
                  const std::string& shownDateFormat, SettingsValues& globals);
 

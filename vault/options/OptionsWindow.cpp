@@ -2,8 +2,12 @@
 
 #include "vault/VaultState.h"
 #include "vault/frame/ChildWindows.h"
+#include "vault/options/DatabaseMaintenance.h"
+#include "vault/options/EncryptionTypeChoice.h"
+#include "vault/options/OtherWindows.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -64,24 +68,19 @@ OptionsWindow::OptionsWindow(VaultState& state, QWidget* parent)
 
     m_clearSeconds = numberBox(this, "VN_CI", 99999, "Enter # of seconds or 0 to disable");
     m_idleMinutes = numberBox(this, "VN_IT", 9999, "Enter # of minutes or 0 to disable");
-    m_encryption = new QComboBox(this);
-    m_encryption->setObjectName(QStringLiteral("EncType"));
-    for (const std::string& name : encryptionTypeNames())
-        m_encryption->addItem(QString::fromStdString(name));
+    m_encryption = new EncryptionTypeChoice(this);
     auto* validate = new QPushButton(QStringLiteral("Validate database"), this);
     validate->setObjectName(QStringLiteral("validate"));
     auto* backup = new QPushButton(QStringLiteral("&Make Backup"), this);
     backup->setObjectName(QStringLiteral("backup"));
-    // The cipher change, the validation and the backup are not part of this version yet.
-    m_encryption->setEnabled(false);
-    validate->setEnabled(false);
+    // The backup is not part of this version yet.
     backup->setEnabled(false);
     auto* security = new QGroupBox(QStringLiteral("Security"), this);
     auto* secLayout = new QFormLayout(security);
     secLayout->addRow(QStringLiteral("Clear clipboard contents after how many seconds:"),
                       m_clearSeconds);
     secLayout->addRow(QStringLiteral("Close after how many minutes of inactivity:"), m_idleMinutes);
-    secLayout->addRow(QStringLiteral("Encryption Type"), m_encryption);
+    secLayout->addRow(m_encryption);
     auto* secButtons = new QHBoxLayout;
     secButtons->addWidget(validate);
     secButtons->addWidget(backup);
@@ -142,10 +141,10 @@ OptionsWindow::OptionsWindow(VaultState& state, QWidget* parent)
     const std::optional<std::string> shown = dateFormatShown(m_loaded.dateFormat);
     m_dateFormat->setCurrentIndex(shown ? m_dateFormat->findText(QString::fromStdString(*shown))
                                         : -1);
-    m_encryption->setCurrentIndex(
-        m_loaded.encType >= 0 && m_loaded.encType < m_encryption->count() ? m_loaded.encType : -1);
+    m_encryption->choose(m_loaded.encType);
     showSample();
 
+    connect(validate, &QPushButton::clicked, this, &OptionsWindow::validate);
     connect(fontButton, &QPushButton::clicked, this, &OptionsWindow::chooseFont);
     connect(ok, &QPushButton::clicked, this, &OptionsWindow::accept);
     connect(cancel, &QPushButton::clicked, this, &OptionsWindow::reject);
@@ -161,19 +160,50 @@ OptionsValues OptionsWindow::valuesShown() const {
     values.groupSize = m_groupSize->value();
     values.monitorAtStart = m_monitor->isChecked();
     values.reportFont = m_font;
-    // The cipher stays as it was until the cipher change can run from here.
-    values.encType = m_loaded.encType;
+    values.encType = m_encryption->chosen();
     return values;
 }
 
 void OptionsWindow::accept() {
-    saveOptions(m_state.settingsStore, valuesShown(), m_dateFormat->currentText().toStdString(),
+    if (m_busy)
+        return;
+    const OptionsValues values = valuesShown();
+    saveOptions(m_state.settingsStore, values, m_dateFormat->currentText().toStdString(),
                 m_state.settings);
+    if (values.encType >= 0 && values.encType != m_loaded.encType) {
+        m_busy = true;
+        // No other window may hold a record while the passwords change under it.
+        if (closeOtherChildWindows(this))
+            convertEncryptionType(m_state, this, m_loaded.encType, values.encType);
+        else
+            m_state.ui.message({"Conversion Stopped",
+                                "The encryption type was not changed: another window of "
+                                "Varnolt stayed open. Close it and try again.",
+                                Icon::Exclamation, ButtonOk, ButtonOk});
+        m_busy = false;
+    }
     closeChildWindow(this);
 }
 
 void OptionsWindow::reject() {
-    closeChildWindow(this);
+    if (!m_busy)
+        closeChildWindow(this);
+}
+
+void OptionsWindow::validate() {
+    if (m_busy)
+        return;
+    m_busy = true;
+    runDatabaseValidation(m_state, this);
+    m_busy = false;
+}
+
+void OptionsWindow::closeEvent(QCloseEvent* event) {
+    // A database job is running in this window: it ends first.
+    if (m_busy)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void OptionsWindow::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,7 @@ class QSpinBox;
 
 namespace vn {
 
+class EncryptionTypeChoice;
 struct VaultState;
 
 // "Varnolt Options": the program-wide settings. OK writes them and reloads the program's copy;
@@ -26,9 +27,11 @@ public:
 protected:
     // A child window, not a dialog: Return/Enter and Escape are given their dialog meaning here.
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void chooseFont();
+    void validate();
     void showSample();
     OptionsValues valuesShown() const;
 
@@ -39,12 +42,14 @@ private:
     QCheckBox* m_hideClipboard;
     QSpinBox* m_clearSeconds;
     QSpinBox* m_idleMinutes;
-    QComboBox* m_encryption;
+    EncryptionTypeChoice* m_encryption;
     QComboBox* m_dateFormat;
     QSpinBox* m_sendInterval;
     QSpinBox* m_groupSize;
     QCheckBox* m_monitor;
     QLabel* m_sample;
+    // A database job runs: the window neither closes nor starts another.
+    bool m_busy = false;
 };
 
 } // namespace vn

@@ -9,6 +9,7 @@
 #include "vault/VaultState.h"
 #include "vault/fileencryption/DecryptionWizard.h"
 #include "vault/fileencryption/EncryptionWizard.h"
+#include "vault/sync/SynchronizeWindow.h"
 #include "vault/frame/ActivityFilter.h"
 #include "vault/frame/ChildWindows.h"
 #include "vault/frame/ClipboardFilter.h"
@@ -174,7 +175,8 @@ void MainFrame::buildMenus() {
         {"&Import", "Import passwords from a comma-separated file", QKeySequence(Qt::Key_F7)},
         nullptr);
     add(tools, {"&Export", "Export passwords to a comma-separated file"}, nullptr);
-    add(tools, {"S&ynchronize", "Synchronize passwords with another database"}, nullptr);
+    add(tools, {"S&ynchronize", "Synchronize passwords with another database"},
+        [this] { openSynchronizeWindow(m_state, this); });
     add(tools, {"E&ncrypt File", "Encrypt a file", QKeySequence(Qt::Key_F7)},
         [this] { openEncryptionWizard(m_state, this); });
     add(tools, {"&Decrypt File", "Decrypt a file", QKeySequence(Qt::Key_F8)},

@@ -9,7 +9,6 @@
 #include "vault/VaultState.h"
 #include "vault/fileencryption/DecryptionWizard.h"
 #include "vault/fileencryption/EncryptionWizard.h"
-#include "vault/sync/SynchronizeWindow.h"
 #include "vault/frame/ActivityFilter.h"
 #include "vault/frame/ChildWindows.h"
 #include "vault/frame/ClipboardFilter.h"
@@ -21,6 +20,7 @@
 #include "vault/frame/RecordNavigation.h"
 #include "vault/frame/SplashWindow.h"
 #include "vault/options/OptionsWindow.h"
+#include "vault/sync/SynchronizeWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -14,8 +14,12 @@ constexpr int kLockWaitSeconds = 10;
 
 // The incoming entry is newer: a later change date, or the same date and a later time.
 bool incomingIsNewer(const RecordBuffer& existing, const RecordBuffer& incoming) {
-    const auto date = [](const RecordBuffer& r) { return r.integer(entryField(r, "LASTCHANGEDATE")); };
-    const auto time = [](const RecordBuffer& r) { return r.integer(entryField(r, "LASTCHANGETIME")); };
+    const auto date = [](const RecordBuffer& r) {
+        return r.integer(entryField(r, "LASTCHANGEDATE"));
+    };
+    const auto time = [](const RecordBuffer& r) {
+        return r.integer(entryField(r, "LASTCHANGETIME"));
+    };
     if (date(incoming) != date(existing))
         return date(incoming) > date(existing);
     return time(incoming) > time(existing);
@@ -40,8 +44,8 @@ int nextIdentifier(RecordTable& table, std::int64_t& id) {
 // seconds to wait); a refused record is reported like a failed write.
 bool acceptable(RecordBuffer& record, std::string& errorText) {
     if (const auto refused = failedRangeCheck(passwordsTable(), record)) {
-        errorText = "The value of " + refused->fieldText + " must be between " +
-                    refused->rangeText + ".";
+        errorText =
+            "The value of " + refused->fieldText + " must be between " + refused->rangeText + ".";
         return false;
     }
     return true;

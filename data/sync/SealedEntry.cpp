@@ -133,10 +133,10 @@ Sealed seal(const SecretText& key, std::int64_t number, const SaltBytes& salt,
     const std::string data = associatedData(number, salt);
     sealed.box.assign(packed.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
     unsigned long long length = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        reinterpret_cast<unsigned char*>(sealed.box.data()), &length, bytesOf(packed),
-        packed.size(), bytesOf(data), data.size(), nullptr, bytesOf(sealed.nonce),
-        bytesOf(key.str()));
+    crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(sealed.box.data()),
+                                               &length, bytesOf(packed), packed.size(),
+                                               bytesOf(data), data.size(), nullptr,
+                                               bytesOf(sealed.nonce), bytesOf(key.str()));
     sealed.box.resize(length);
     return sealed;
 }
@@ -151,9 +151,9 @@ bool unseal(const SecretText& key, std::int64_t number, const SaltBytes& salt, c
     packed.assign(sealed.box.size() - crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
     unsigned long long length = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(packed.data()), &length, nullptr,
-            bytesOf(sealed.box), sealed.box.size(), bytesOf(data), data.size(),
-            bytesOf(sealed.nonce), bytesOf(key.str())) != 0) {
+            reinterpret_cast<unsigned char*>(packed.data()), &length, nullptr, bytesOf(sealed.box),
+            sealed.box.size(), bytesOf(data), data.size(), bytesOf(sealed.nonce),
+            bytesOf(key.str())) != 0) {
         wipe(packed);
         return false;
     }

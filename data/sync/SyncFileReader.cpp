@@ -100,8 +100,7 @@ SyncFileReader::Read SyncFileReader::next(RecordBuffer& entry, std::string& atta
                                           std::string& errorText) {
     RecordBuffer record(sealedDescription());
     int code = m_sealed->next(record);
-    if (code == file_code::kRecordNotAvailable || code == file_code::kRecordNotFound)
-    {
+    if (code == file_code::kRecordNotAvailable || code == file_code::kRecordNotFound) {
         // Entries the header counts but the file lacks are reported once.
         if (m_expected <= m_count) {
             m_expected = m_count + 1;

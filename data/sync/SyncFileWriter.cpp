@@ -52,8 +52,8 @@ bool SyncFileWriter::begin(const std::string& target, const SecretText& password
         return false;
     }
     // mkstemp makes the file 0600; it is the file that takes the target's place.
-    std::string pattern = folderOf(target) + "/." +
-                          std::filesystem::path(target).filename().string() + ".XXXXXX";
+    std::string pattern =
+        folderOf(target) + "/." + std::filesystem::path(target).filename().string() + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         errorText = "The file " + target + " cannot be written: " + std::strerror(errno) + ".";
@@ -75,16 +75,16 @@ bool SyncFileWriter::begin(const std::string& target, const SecretText& password
         if (code == file_code::kOk)
             code = table->open(kModeReadWriteShared);
         if (code != file_code::kOk) {
-            errorText = "The file " + target + " cannot be written: " + failureText(*table, code) +
-                        ".";
+            errorText =
+                "The file " + target + " cannot be written: " + failureText(*table, code) + ".";
             return false;
         }
     }
     RecordTable* const tables[] = {m_header.get(), m_sealed.get()};
     if (const int code = m_driver.beginTransaction(tables, kLockWaitSeconds);
         code != file_code::kOk) {
-        errorText = "The file " + target + " cannot be written: " +
-                    failureText(*m_header, code) + ".";
+        errorText =
+            "The file " + target + " cannot be written: " + failureText(*m_header, code) + ".";
         return false;
     }
     m_inTransaction = true;
@@ -106,8 +106,8 @@ bool SyncFileWriter::begin(const std::string& target, const SecretText& password
     h.setInteger(h.field("SH_:MEMLIMITKIB"), cost.memLimitKiB);
     h.setInteger(h.field("SH_:RECORDS"), 0);
     if (const int code = m_header->add(h); code != file_code::kOk) {
-        errorText = "The file " + target + " cannot be written: " + failureText(*m_header, code) +
-                    ".";
+        errorText =
+            "The file " + target + " cannot be written: " + failureText(*m_header, code) + ".";
         return false;
     }
     return true;
@@ -145,8 +145,8 @@ bool SyncFileWriter::finish(std::string& errorText) {
         m_inTransaction = false;
     }
     if (code != file_code::kOk) {
-        errorText = "The file " + m_target + " cannot be written: " +
-                    failureText(*m_header, code) + ".";
+        errorText =
+            "The file " + m_target + " cannot be written: " + failureText(*m_header, code) + ".";
         return false;
     }
     m_header->close();

@@ -75,8 +75,7 @@ Outcome sendEntries(Services& services, const std::string& file, const Party& se
         return outcome;
     RecordTable& table = passwords.table();
 
-    SyncFileWriter writer(services.driver,
-                          services.database.syncFile().setup().key);
+    SyncFileWriter writer(services.driver, services.database.syncFile().setup().key);
     std::string reason;
     if (!writer.begin(target, sender.password, services.database.ownerKey().str(), reason)) {
         tell(services.ui, text::kErrorTitle, reason, Icon::Hand);

@@ -36,9 +36,8 @@ bool CommandLine::isKeywordParameter(const std::string& word) const {
     const std::string name = word.substr(0, equals);
     if (!m_keywords.empty())
         return std::find(m_keywords.begin(), m_keywords.end(), name) != m_keywords.end();
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 std::string CommandLine::parameter(std::size_t position) const {

@@ -41,8 +41,7 @@ std::optional<std::string> ConsoleUserInterface::chooseFile(const FileRequest& r
     return std::nullopt;
 }
 
-std::optional<FontChoice> ConsoleUserInterface::chooseFont(const std::string&,
-                                                           const FontChoice&) {
+std::optional<FontChoice> ConsoleUserInterface::chooseFont(const std::string&, const FontChoice&) {
     return std::nullopt;
 }
 

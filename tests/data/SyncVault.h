@@ -8,8 +8,8 @@
 #include "data/VaultDatabase.h"
 #include "data/sync/SyncEngine.h"
 #include "framework/files/FileManager.h"
-#include "framework/messages/MessageTable.h"
 #include "framework/messages/MessageManager.h"
+#include "framework/messages/MessageTable.h"
 #include "framework/messages/RecordingHalt.h"
 #include "framework/seams/Clock.h"
 #include "framework/seams/ScriptedUserInterface.h"
@@ -80,6 +80,21 @@ public:
     VaultDatabase& db() { return *m_db; }
     SqlCipherDriver& driver() { return m_driver; }
     RecordingHalt& halt() { return m_halt; }
+    MessageManager& messages() { return m_messages; }
+    FakeClock& clock() { return m_clock; }
+
+    // How many entries the vault holds, read the way another process would.
+    std::int64_t entryCount() {
+        return in([&] {
+            auto table = m_driver.table(passwordsTable().description, passwordsTable().physicalName,
+                                        m_db->ownerFileKey());
+            std::int64_t count = -1;
+            if (table->open(0x40) == 0)
+                table->recordCount(count);
+            table->close();
+            return count;
+        });
+    }
 
     template <class F> auto in(F&& f) {
         CurrentFolder here(m_folder);
@@ -130,8 +145,8 @@ public:
     std::vector<StoredEntry> entries(const std::string& user = {}) {
         return in([&] {
             std::vector<StoredEntry> out;
-            auto table = m_driver.table(passwordsTable().description,
-                                        passwordsTable().physicalName, m_db->ownerFileKey());
+            auto table = m_driver.table(passwordsTable().description, passwordsTable().physicalName,
+                                        m_db->ownerFileKey());
             EXPECT_EQ(table->open(0x40), 0);
             RecordBuffer start(passwordsTable().description);
             start.setText(start.field("P_:USER"), user);

@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(SyncEngineTest, ReceiveAddsEverySentEntryWithNotesPasswordsAndAttachedFile) {
-    home->addEntry("anne",
-                   {"Bank", "anne.b", 80010, 500, "pin 1234", std::string("statement bytes\0x", 17)});
+    home->addEntry(
+        "anne", {"Bank", "anne.b", 80010, 500, "pin 1234", std::string("statement bytes\0x", 17)});
     home->addEntry("anne", {"Mail", "anne", 80011, 600, "imap", ""});
     home->addEntry("anne", {"Shop", "a@x", 80012, 700, "", std::string(70000, 'z')});
     home->addEntry("zoe", {"Other", "zoe", 80012, 700, "not anne's", ""});
@@ -106,7 +106,8 @@ class SyncMergeRule : public SyncEngineTest, public ::testing::WithParamInterfac
 
 TEST_P(SyncMergeRule, TheNewerEntryWins) {
     const MergeCase& c = GetParam();
-    home->addEntry("anne", {"Bank", "anne", c.incomingDate, c.incomingTime, "incoming", "new file"});
+    home->addEntry("anne",
+                   {"Bank", "anne", c.incomingDate, c.incomingTime, "incoming", "new file"});
     office->addEntry("bob", {"Unrelated", "x", 1, 1, "first", ""}); // takes identifier 1
     office->addEntry("bob", {"bank", "ANNE", c.existingDate, c.existingTime, "existing", "old"});
     const long existingId = office->entries("bob")[0].id;
@@ -192,8 +193,8 @@ TEST_F(SyncEngineTest, TheFileHoldsAVerifierNotThePasswordAndNeedsThePasswordToO
     home->addEntry("anne", {"VisibleService", "anne", 80010, 100, "VisibleNotes", "VisibleFile"});
     send("correct horse");
     const std::string bytes = readBytes(file);
-    for (const char* secret : {"correct horse", "VisibleService", "VisibleNotes", "VisibleFile",
-                               "SQLite format"})
+    for (const char* secret :
+         {"correct horse", "VisibleService", "VisibleNotes", "VisibleFile", "SQLite format"})
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
 
     // With the owner key (what any copy of the program has), the header gives a verifier only,
@@ -253,7 +254,8 @@ TEST_F(SyncEngineTest, AnotherOwnerKeyCannotReadTheFile) {
 
 TEST_F(SyncEngineTest, ACancelledReceiveKeepsWhatWasMergedAndCountsIt) {
     for (const char* service : {"A", "B", "C", "D"})
-        home->addEntry("anne", {service, "anne", 80010, 100, service, "file of " + std::string(service)});
+        home->addEntry("anne",
+                       {service, "anne", 80010, 100, service, "file of " + std::string(service)});
     send();
     CountingProgress cancelAfterTwo(2);
     const sync::Outcome got = office->receive("bob", "s3cret", file, cancelAfterTwo);

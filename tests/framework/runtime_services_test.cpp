@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLinePositions,
     ::testing::Values(
         PositionCase{"no keywords", {"/SyncIn", "u", "p", "f"}, {}, {"/SyncIn", "u", "p", "f"}},
-        PositionCase{"keyword first", {"Data=X", "/SyncIn", "u", "p", "f"}, {}, {"/SyncIn", "u", "p", "f"}},
+        PositionCase{
+            "keyword first", {"Data=X", "/SyncIn", "u", "p", "f"}, {}, {"/SyncIn", "u", "p", "f"}},
         PositionCase{"keywords between and after",
                      {"/SyncOut", "User=x", "u", "Data=/d", "p", "f", "File=g"},
                      {},
@@ -174,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Data=X", "/SyncIn", "anne", "pass=word", "f.SYN"},
                      {"Data", "File"},
                      {"/SyncIn", "anne", "pass=word", "f.SYN"}},
-        PositionCase{"declared keywords match exactly", {"DATA=x", "Data=y", "u"}, {"Data"},
+        PositionCase{"declared keywords match exactly",
+                     {"DATA=x", "Data=y", "u"},
+                     {"Data"},
                      {"DATA=x", "u"}}));
 
 struct SplitCase {

@@ -49,6 +49,9 @@ public:
 // user's stored name and the password that goes into the file.
 bool proveUser(FileManager& users, UserInterface& ui, const std::string& name,
                const SecretText& typed, sync::Party& party) {
+    // As the user selection does: an empty Users table gets its automatic first user.
+    if (user_directory::ensureFirstUser(users) != FileLevel::Ok)
+        return false; // reported by the file manager
     if (!user_directory::load(users, name)) {
         tell(ui, kCancelledTitle, "There is no user \"" + name + "\" in this vault.");
         return false;

@@ -45,6 +45,7 @@ bool ProgressWindow::advance(std::int64_t done) {
         m_total <= 0 ? 100 : static_cast<int>(std::min<std::int64_t>(100, done * 100 / m_total));
     m_bar->setValue(percent);
     m_percent->setText(QStringLiteral("%1% Completed").arg(percent));
+    emit progressed(percent);
     QApplication::processEvents();
     return !m_cancelled;
 }

@@ -25,6 +25,10 @@ public:
     QString percentText() const;
     QPushButton* cancelButton() const { return m_cancel; }
 
+signals:
+    // After each entry, with the share done in percent.
+    void progressed(int percent);
+
 public slots:
     void reject() override;
 

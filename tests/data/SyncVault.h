@@ -83,17 +83,20 @@ public:
     MessageManager& messages() { return m_messages; }
     FakeClock& clock() { return m_clock; }
 
-    // How many entries the vault holds, read the way another process would.
+    // How many entries the vault holds, read the way another process would: on a connection
+    // of its own that is closed again at once, so a writer is never kept waiting.
     std::int64_t entryCount() {
-        return in([&] {
-            auto table = m_driver.table(passwordsTable().description, passwordsTable().physicalName,
+        CurrentFolder here(m_folder);
+        SqlCipherDriver driver;
+        {
+            auto table = driver.table(passwordsTable().description, passwordsTable().physicalName,
                                         m_db->ownerFileKey());
             std::int64_t count = -1;
             if (table->open(0x40) == 0)
                 table->recordCount(count);
             table->close();
             return count;
-        });
+        }
     }
 
     template <class F> auto in(F&& f) {

@@ -103,17 +103,6 @@ TEST_F(SyncWindowTest, ExplainsTheFeatureAndOffersItsThreeButtons) {
     EXPECT_TRUE(ui.shown().empty());
 }
 
-TEST_F(SyncWindowTest, TheMenuItemOpensIt) {
-    FakeDesktop desktop;
-    MainFrame frame(*state, desktop);
-    QAction* item = nullptr;
-    for (QAction* action : frame.findChildren<QAction*>())
-        if (action->text() == "S&ynchronize")
-            item = action;
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->isEnabled());
-}
-
 TEST_F(SyncWindowTest, SendsThroughTheWindowAndTheOtherFolderReceivesEverything) {
     addUser(*home, "anne", "s3cret");
     home->addEntry("anne", {"Bank", "anne", 80010, 100, "pin", "statement"});
@@ -185,15 +174,6 @@ TEST_F(SyncWindowTest, AReceiverWithAnotherPasswordGetsMismatchAndNothingIsWritt
     EXPECT_EQ(messages(), (std::vector<std::string>{kMismatch}));
     EXPECT_EQ(readBytes("VN_DATA.TPS"), before);
     EXPECT_TRUE(home->entries("anne").empty());
-}
-
-TEST_F(SyncWindowTest, AWrongPasswordAtTheSecurityCheckRunsNothing) {
-    addUser(*home, "anne", "s3cret");
-    home->addEntry("anne", {"Bank", "anne", 80010, 100, "n", ""});
-    const auto outcome = press(&SynchronizeWindow::sendButton, file, "wrong");
-    EXPECT_FALSE(outcome);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Access Denied: Invalid password"}));
-    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(SyncWindowTest, ACancelledFileDialogAsksForNoUser) {

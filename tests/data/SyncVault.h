@@ -90,7 +90,7 @@ public:
         SqlCipherDriver driver;
         {
             auto table = driver.table(passwordsTable().description, passwordsTable().physicalName,
-                                        m_db->ownerFileKey());
+                                      m_db->ownerFileKey());
             std::int64_t count = -1;
             if (table->open(0x40) == 0)
                 table->recordCount(count);

@@ -21,6 +21,7 @@
 #include "vault/frame/RecordNavigation.h"
 #include "vault/frame/SplashWindow.h"
 #include "vault/options/OptionsWindow.h"
+#include "vault/sync/SynchronizeWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -177,7 +178,8 @@ void MainFrame::buildMenus() {
         [this] { openImportWindow(m_state, *m_area); });
     add(tools, {"&Export", "Export passwords to a comma-separated file"},
         [this] { openExportWindow(m_state, *m_area); });
-    add(tools, {"S&ynchronize", "Synchronize passwords with another database"}, nullptr);
+    add(tools, {"S&ynchronize", "Synchronize passwords with another database"},
+        [this] { openSynchronizeWindow(m_state, this); });
     add(tools, {"E&ncrypt File", "Encrypt a file", QKeySequence(Qt::Key_F7)},
         [this] { openEncryptionWizard(m_state, this); });
     add(tools, {"&Decrypt File", "Decrypt a file", QKeySequence(Qt::Key_F8)},

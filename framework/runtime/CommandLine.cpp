@@ -1,5 +1,7 @@
 #include "framework/runtime/CommandLine.h"
 
+#include <algorithm>
+
 namespace vn {
 
 CommandLine CommandLine::fromArgs(int argc, const char* const* argv) {
@@ -21,10 +23,33 @@ std::string CommandLine::valueOr(const std::string& keyword, const std::string& 
     return value(keyword).value_or(fallback);
 }
 
+CommandLine CommandLine::withKeywords(std::vector<std::string> keywords) const {
+    CommandLine line(m_words);
+    line.m_keywords = std::move(keywords);
+    return line;
+}
+
+bool CommandLine::isKeywordParameter(const std::string& word) const {
+    const std::size_t equals = word.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return false;
+    const std::string name = word.substr(0, equals);
+    if (!m_keywords.empty())
+        return std::find(m_keywords.begin(), m_keywords.end(), name) != m_keywords.end();
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
 std::string CommandLine::parameter(std::size_t position) const {
-    if (position == 0 || position > m_words.size())
+    if (position == 0)
         return {};
-    return m_words[position - 1];
+    for (const auto& word : m_words) {
+        if (isKeywordParameter(word))
+            continue;
+        if (--position == 0)
+            return word;
+    }
+    return {};
 }
 
 bool CommandLine::hasSwitch(const std::string& word) const {

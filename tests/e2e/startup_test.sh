@@ -76,23 +76,18 @@ if head -c 16 "$folder/VN_DATA.TPS" | grep -q "SQLite format"; then
     echo "VN_DATA.TPS is not encrypted"; exit 1
 fi
 
-# Incomplete synchronisation parameters: the message, then the program ends without its window.
-"$build_dir/vault/varnolt" "Data=$folder" /SyncIn anne &
-sync_pid=$!
-pids+=($sync_pid)
-wait_for_window "Synchonization cancelled"
-if xdotool search --onlyvisible --name '^Varnolt$' >/dev/null 2>&1; then
-    echo "the main window appeared during a command-line synchronisation"; exit 1
-fi
-dialog=$(xdotool search --onlyvisible --name '^Synchonization cancelled$' | head -1)
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool key Return
-for _ in $(seq 1 50); do
-    kill -0 "$sync_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$sync_pid" 2>/dev/null; then
-    echo "the program did not end after the synchronisation message"; exit 1
+# Incomplete synchronisation parameters: the message is printed (no box waits for a click in a
+# script), the program ends at once with a failure status and never shows its window.
+set +e
+sync_message=$(timeout 20 "$build_dir/vault/varnolt" "Data=$folder" /SyncIn anne 2>&1 >/dev/null)
+sync_status=$?
+set -e
+[ "$sync_status" = 2 ] || { echo "incomplete parameters ended with status $sync_status"; exit 1; }
+case "$sync_message" in
+*"Synchonization cancelled: Synchonization parameters incorrect.  Check command line."*) ;;
+*) echo "the parameters message was not printed: $sync_message"; exit 1 ;;
+esac
+if xdotool search --onlyvisible --name '^(Varnolt|Synchonization cancelled)$' >/dev/null 2>&1; then
+    echo "a window appeared during a command-line synchronisation"; exit 1
 fi
 echo "the vault showed its window; the command-line checks hold"

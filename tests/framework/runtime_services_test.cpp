@@ -129,12 +129,56 @@ TEST(CommandLineTest, KeywordsPositionsAndSwitchesMatchExactly) {
     EXPECT_TRUE(line.hasSwitch("/SyncIn"));
     EXPECT_FALSE(line.hasSwitch("/SYNCIN"));
     EXPECT_EQ(line.parameter(1), "/SyncIn");
-    EXPECT_EQ(line.parameter(3), "Anne"); // keyword parameters count too
+    EXPECT_EQ(line.parameter(2), "Anne"); // the keyword parameter in between does not count
     EXPECT_EQ(line.parameter(9), "");
     EXPECT_EQ(line.parameter(0), "");
     EXPECT_EQ(CommandLine({"Sync=Import", "Sync=Out"}).value("Sync"), "Import");
     EXPECT_EQ(CommandLine({"Data="}).value("Data"), "");
 }
+
+// Positions count bare words only, wherever keyword parameters stand.
+struct PositionCase {
+    const char* what;
+    std::vector<std::string> words;
+    std::vector<std::string> keywords; // empty: any letters-only name before "=" is a keyword
+    std::vector<std::string> bare;     // parameter(1), parameter(2), ... in order
+};
+
+class CommandLinePositions : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(CommandLinePositions, CountBareWordsOnly) {
+    const PositionCase& c = GetParam();
+    const CommandLine line = CommandLine(c.words).withKeywords(c.keywords);
+    for (std::size_t i = 0; i < c.bare.size(); ++i)
+        EXPECT_EQ(line.parameter(i + 1), c.bare[i]) << c.what << " position " << i + 1;
+    EXPECT_EQ(line.parameter(c.bare.size() + 1), "") << c.what;
+    EXPECT_EQ(line.parameter(0), "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLinePositions,
+    ::testing::Values(
+        PositionCase{"no keywords", {"/SyncIn", "u", "p", "f"}, {}, {"/SyncIn", "u", "p", "f"}},
+        PositionCase{
+            "keyword first", {"Data=X", "/SyncIn", "u", "p", "f"}, {}, {"/SyncIn", "u", "p", "f"}},
+        PositionCase{"keywords between and after",
+                     {"/SyncOut", "User=x", "u", "Data=/d", "p", "f", "File=g"},
+                     {},
+                     {"/SyncOut", "u", "p", "f"}},
+        PositionCase{"only keywords", {"Data=X", "Sync=I"}, {}, {}},
+        PositionCase{"an equals sign after a non-letter is a bare word",
+                     {"Data=X", "/a=b", "p=1", "x y=z"},
+                     {},
+                     {"/a=b", "x y=z"}},
+        PositionCase{"a word starting with = is bare", {"=v", "Data="}, {}, {"=v"}},
+        PositionCase{"declared keywords: an unknown name=value is a bare password",
+                     {"Data=X", "/SyncIn", "anne", "pass=word", "f.SYN"},
+                     {"Data", "File"},
+                     {"/SyncIn", "anne", "pass=word", "f.SYN"}},
+        PositionCase{"declared keywords match exactly",
+                     {"DATA=x", "Data=y", "u"},
+                     {"Data"},
+                     {"DATA=x", "u"}}));
 
 struct SplitCase {
     const char* line;

@@ -1,7 +1,7 @@
 // Any program arguments through the command-line reader and the start-up options built on it,
 // and any command text through the splitter that starts programs without a shell. Checks what
 // each promises: keyword values come from the first word that carries the keyword, positions
-// count every word, start-up values stay within their widths, and quoted words split back
+// count the bare words only, start-up values stay within their widths, and quoted words split back
 // into the words they came from.
 #include "FuzzSupport.h"
 #include "framework/runtime/CommandLine.h"
@@ -45,8 +45,11 @@ void checkCommandLine(const std::vector<std::string>& words) {
     VN_FUZZ_CHECK(line.parameter(0).empty());
     VN_FUZZ_CHECK(line.parameter(words.size() + 1).empty());
     std::string joined;
+    std::size_t bare = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        VN_FUZZ_CHECK(line.parameter(i + 1) == words[i]);
+        // Positions count the bare words only.
+        if (!line.isKeywordParameter(words[i]))
+            VN_FUZZ_CHECK(line.parameter(++bare) == words[i]);
         VN_FUZZ_CHECK(line.hasSwitch(words[i]));
         joined += (i == 0 ? "" : " ") + words[i];
         // The keyword of a word written keyword=value finds the value of the first such word.

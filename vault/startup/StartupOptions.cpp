@@ -49,19 +49,8 @@ SyncDirection directionOf(const CommandLine& line) {
     return SyncDirection::None;
 }
 
-// A positional value, unless that word is one of the keyword parameters: "FILE=x" standing
-// fourth names the file x, not a file called "FILE=x".
-std::string positional(const CommandLine& line, std::size_t position) {
-    const std::string word = line.parameter(position);
-    for (const char* keyword :
-         {"Data", "Sync", "SYNC", "User", "Name", "NAME", "Password", "PASSWORD", "File", "FILE"})
-        if (word.rfind(std::string(keyword) + "=", 0) == 0)
-            return {};
-    return word;
-}
-
 std::string orParameter(std::string value, const CommandLine& line, std::size_t position) {
-    return isBlank(value) ? positional(line, position) : value;
+    return isBlank(value) ? line.parameter(position) : value;
 }
 
 } // namespace
@@ -71,7 +60,10 @@ bool StartupOptions::syncParametersIncomplete() const {
            (isBlank(user) || isBlank(password.str()) || isBlank(file));
 }
 
-StartupOptions readStartupOptions(const CommandLine& line) {
+StartupOptions readStartupOptions(const CommandLine& commandLine) {
+    // Positions count the bare words only: "Data=x /SyncIn anne pw f" names user anne.
+    const CommandLine line = commandLine.withKeywords(
+        {"Data", "Sync", "SYNC", "User", "Name", "NAME", "Password", "PASSWORD", "File", "FILE"});
     StartupOptions options;
     options.dataFolder = line.valueOr("Data");
     options.sync = directionOf(line);
@@ -83,7 +75,7 @@ StartupOptions readStartupOptions(const CommandLine& line) {
         orParameter(firstValue(line, {"Password", "PASSWORD"}), line, 3), kPasswordWidth));
     std::string file = firstValue(line, {"File"});
     if (isBlank(file))
-        file = positional(line, 4);
+        file = line.parameter(4);
     if (isBlank(file))
         file = line.valueOr("FILE");
     options.file = cutToWidth(file, kFileWidth);

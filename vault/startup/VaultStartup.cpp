@@ -10,6 +10,7 @@
 #include "framework/messages/MessageManager.h"
 #include "framework/messages/ProcedureNames.h"
 #include "framework/runtime/PrivateFiles.h"
+#include "framework/seams/ConsoleUserInterface.h"
 #include "framework/storage/SqlCipherDriver.h"
 #include "framework/ui/EventLoopClock.h"
 #include "framework/ui/LocaleFormats.h"
@@ -26,11 +27,14 @@
 #include "vault/passwords/PasswordListOpener.h"
 #include "vault/passwords/PasswordServices.h"
 #include "vault/startup/StartupOptions.h"
+#include "vault/sync/CommandLineSync.h"
 #include "vault/users/UsersWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <iostream>
+#include <memory>
 
 namespace vn {
 namespace {
@@ -54,26 +58,25 @@ bool enterDataFolder(const std::string& folder, UserInterface& ui) {
     return true;
 }
 
-// A synchronisation asked for on the command line runs instead of the main window.
-int runCommandLineSync(const StartupOptions& options, UserInterface& ui) {
-    if (options.syncParametersIncomplete()) {
-        tell(ui, "Synchonization cancelled",
-             "Synchonization parameters incorrect.  Check command line.");
-        return 0;
-    }
-    tell(ui, "Synchonization cancelled",
-         "Synchronisation files cannot be read or written by this version of Varnolt yet; "
-         "nothing was synchronised.");
-    return 1;
-}
-
 } // namespace
 
 int runVaultProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Varnolt"));
-    useProgramIcon();
-    QtUserInterface ui;
+    // A synchronisation asked for on the command line runs without any window: it needs no
+    // display, and every message is printed instead of waiting in a box nobody sees.
+    const bool unattended =
+        readStartupOptions(CommandLine::fromArgs(argc, argv)).sync != SyncDirection::None;
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<UserInterface> userInterface;
+    if (unattended) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        userInterface = std::make_unique<ConsoleUserInterface>();
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+        useProgramIcon();
+        userInterface = std::make_unique<QtUserInterface>();
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Varnolt"));
+    UserInterface& ui = *userInterface;
     if (!encryptedStorageAvailable(ui, kProgramTitle))
         return 1;
     useDesktopFormats();
@@ -93,8 +96,6 @@ int runVaultProgram(int argc, char** argv) {
     messages.add(standardMessages());
     ProcedureScope mainProcedure("Main");
     EventLoopClock clock;
-    QtClipboard clipboard;
-    QtShell shell;
 
     SqlCipherDriver driver;
     VaultDatabase database(driver, messages, *secrets.secrets, clock);
@@ -123,8 +124,10 @@ int runVaultProgram(int argc, char** argv) {
     const SettingsValues settings = settingsStore.loadAtStartup();
 
     if (options.sync != SyncDirection::None)
-        return runCommandLineSync(options, ui);
+        return runCommandLineSync(options, database, driver, ui, std::cin);
 
+    QtClipboard clipboard;
+    QtShell shell;
     VaultState state(ui, clock, clipboard, shell, messages, halt, driver, database, *settingsTable,
                      settingsStore, settings);
     database.configuration().open();

@@ -5,7 +5,7 @@
 #include "vault/VaultState.h"
 #include "vault/signin/SecurityCheckDialog.h"
 #include "vault/signin/SignIn.h"
-#include "vault/sync/ProgressWindow.h"
+#include "vault/sync/SyncProgressWindow.h"
 
 #include <QDir>
 
@@ -47,7 +47,7 @@ std::optional<sync::Outcome> run(VaultState& state, QWidget* parent, const SyncW
 
     sync::Party party{user.name, user.password};
     sync::Services services{state.database, state.driver, state.ui};
-    ProgressWindow progress(parent);
+    SyncProgressWindow progress(parent);
     if (seams.watchProgress)
         seams.watchProgress(progress);
     sync::Outcome outcome = direction == Direction::Send

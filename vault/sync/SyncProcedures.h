@@ -10,7 +10,7 @@ class QWidget;
 namespace vn {
 
 class PasswordPrompt;
-class ProgressWindow;
+class SyncProgressWindow;
 struct VaultState;
 
 // What the window's procedures ask through besides the UI seam: the password prompt of
@@ -18,7 +18,7 @@ struct VaultState;
 // (tests press Cancel there).
 struct SyncWindowSeams {
     PasswordPrompt* prompt = nullptr;
-    std::function<void(ProgressWindow&)> watchProgress;
+    std::function<void(SyncProgressWindow&)> watchProgress;
 };
 
 // "Send": the file to write ("File to Send to..."), the user with the password check, then the

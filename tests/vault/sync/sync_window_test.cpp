@@ -5,7 +5,7 @@
 #include "support/QtApplicationEnvironment.h"
 #include "vault/frame_fixture.h"
 #include "vault/signin/UserPasswords.h"
-#include "vault/sync/ProgressWindow.h"
+#include "vault/sync/SyncProgressWindow.h"
 #include "vault/sync/SynchronizeWindow.h"
 
 #include <QAction>
@@ -58,7 +58,7 @@ protected:
     std::optional<sync::Outcome> press(QPushButton* (SynchronizeWindow::*button)() const,
                                        std::optional<std::string> chosenFile,
                                        std::optional<std::string> password,
-                                       std::function<void(ProgressWindow&)> watch = {}) {
+                                       std::function<void(SyncProgressWindow&)> watch = {}) {
         ui.answerFile(std::move(chosenFile));
         prompt.answer(std::move(password));
         SynchronizeWindow window(*state, nullptr, {&prompt, std::move(watch)});
@@ -109,9 +109,9 @@ TEST_F(SyncWindowTest, SendsThroughTheWindowAndTheOtherFolderReceivesEverything)
     home->addEntry("anne", {"Mail", "anne", 80011, 200, "imap", ""});
     QString title, text, percent;
     const auto outcome =
-        press(&SynchronizeWindow::sendButton, file, "s3cret", [&](ProgressWindow& progress) {
+        press(&SynchronizeWindow::sendButton, file, "s3cret", [&](SyncProgressWindow& progress) {
             title = progress.windowTitle();
-            QObject::connect(&progress, &ProgressWindow::progressed, [&, p = &progress](int) {
+            QObject::connect(&progress, &SyncProgressWindow::progressed, [&, p = &progress](int) {
                 percent = p->percentText();
                 text = p->findChild<QLabel*>("text")->text();
             });
@@ -191,7 +191,7 @@ TEST_F(SyncWindowTest, CancelInTheProgressWindowKeepsWhatWasMerged) {
     CountingProgress progress;
     office->send("zed", "s3cret", file, progress);
     const auto outcome = press(&SynchronizeWindow::receiveButton, file, "s3cret",
-                               [](ProgressWindow& window) { window.cancelButton()->click(); });
+                               [](SyncProgressWindow& window) { window.cancelButton()->click(); });
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->status, sync::Outcome::Status::Cancelled);
     EXPECT_EQ(outcome->added, 1) << "the entry in hand is finished, then the run stops";

@@ -13,10 +13,10 @@ namespace vn {
 // "Processing Records": the share done ("0% Completed"), a line of text and Cancel. The run
 // goes on while it is shown (it keeps the events flowing between entries); Cancel, Escape or
 // closing it stops the run after the entry in hand.
-class ProgressWindow : public QDialog, public sync::Progress {
+class SyncProgressWindow : public QDialog, public sync::Progress {
     Q_OBJECT
 public:
-    explicit ProgressWindow(QWidget* parent = nullptr);
+    explicit SyncProgressWindow(QWidget* parent = nullptr);
 
     void start(std::int64_t total, const std::string& text) override;
     bool advance(std::int64_t done) override;

@@ -1,4 +1,4 @@
-#include "vault/sync/ProgressWindow.h"
+#include "vault/sync/SyncProgressWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 namespace vn {
 
-ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
+SyncProgressWindow::SyncProgressWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ProcessingRecords"));
     setWindowTitle(QStringLiteral("Processing Records"));
     setWindowModality(Qt::ApplicationModal);
@@ -24,7 +24,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     m_text->setAlignment(Qt::AlignCenter);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::reject);
+    connect(m_cancel, &QPushButton::clicked, this, &SyncProgressWindow::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
     layout->addWidget(m_percent);
@@ -33,14 +33,14 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(320);
 }
 
-void ProgressWindow::start(std::int64_t total, const std::string& text) {
+void SyncProgressWindow::start(std::int64_t total, const std::string& text) {
     m_total = total;
     m_text->setText(QString::fromStdString(text));
     show();
     QApplication::processEvents();
 }
 
-bool ProgressWindow::advance(std::int64_t done) {
+bool SyncProgressWindow::advance(std::int64_t done) {
     const int percent =
         m_total <= 0 ? 100 : static_cast<int>(std::min<std::int64_t>(100, done * 100 / m_total));
     m_bar->setValue(percent);
@@ -50,11 +50,11 @@ bool ProgressWindow::advance(std::int64_t done) {
     return !m_cancelled;
 }
 
-QString ProgressWindow::percentText() const {
+QString SyncProgressWindow::percentText() const {
     return m_percent->text();
 }
 
-void ProgressWindow::reject() {
+void SyncProgressWindow::reject() {
     // The run stops after the entry in hand; the window closes when the run has ended.
     m_cancelled = true;
     m_cancel->setEnabled(false);

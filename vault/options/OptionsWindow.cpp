@@ -1,6 +1,7 @@
 #include "vault/options/OptionsWindow.h"
 
 #include "vault/VaultState.h"
+#include "vault/backup/BackupLaunch.h"
 #include "vault/frame/ChildWindows.h"
 
 #include <QCheckBox>
@@ -72,10 +73,11 @@ OptionsWindow::OptionsWindow(VaultState& state, QWidget* parent)
     validate->setObjectName(QStringLiteral("validate"));
     auto* backup = new QPushButton(QStringLiteral("&Make Backup"), this);
     backup->setObjectName(QStringLiteral("backup"));
-    // The cipher change, the validation and the backup are not part of this version yet.
+    connect(backup, &QPushButton::clicked, this,
+            [this] { startChangeBackup(m_state.shell, m_state.ui); });
+    // The cipher change and the validation are not part of this version yet.
     m_encryption->setEnabled(false);
     validate->setEnabled(false);
-    backup->setEnabled(false);
     auto* security = new QGroupBox(QStringLiteral("Security"), this);
     auto* secLayout = new QFormLayout(security);
     secLayout->addRow(QStringLiteral("Clear clipboard contents after how many seconds:"),

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -80,7 +81,9 @@ protected:
         for (int i = 0; i < 100 && !std::filesystem::exists(file + ".done"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::ifstream in(file);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     std::string folder;

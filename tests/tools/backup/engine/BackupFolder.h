@@ -89,12 +89,27 @@ protected:
         return value;
     }
 
-    // Name → SHA-256 of every file directly in the data folder.
+    // The library's integrity check of a database: "ok" when it is sound.
+    static std::string integrityOf(SqlCipherConnection& connection) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string answer = "no answer";
+        if (sqlite3_prepare_v2(connection.db(), "PRAGMA integrity_check", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return answer;
+    }
+
+    // Name → SHA-256 of every file directly in the data folder (journals, which come and go
+    // with other processes' transactions, left out).
     std::map<std::string, std::string> folderState() const {
         std::map<std::string, std::string> state;
         for (const auto& entry : std::filesystem::directory_iterator(data)) {
             unsigned long long size = 0;
             const std::string name = entry.path().filename().string();
+            if (name.size() > 8 && name.substr(name.size() - 8) == "-journal")
+                continue;
             state[name] = entry.is_regular_file()
                               ? backup::sha256OfFile(entry.path().string(), size)
                               : std::string("folder");

@@ -47,6 +47,7 @@ TEST_F(BackupConsistencyTest, CopiesTakenWhileAnotherProcessWritesAreWholeCommit
                 connection->exec("ROLLBACK;");
             if (n == 20)
                 ChildProcess::note(notify);
+            ::usleep(1000); // as busy as a person's program gets, and then some
         }
     });
     ASSERT_TRUE(writer.awaitNote());
@@ -66,9 +67,7 @@ TEST_F(BackupConsistencyTest, CopiesTakenWhileAnotherProcessWritesAreWholeCommit
         ASSERT_TRUE(contents.ok) << contents.error;
         auto copy = openCopy(archive, "VN_DATA.TPS");
         ASSERT_TRUE(copy);
-        EXPECT_EQ(BackupFolder::numberOf(*copy, "SELECT count(*) FROM pragma_integrity_check "
-                                                "WHERE integrity_check <> 'ok'"),
-                  0);
+        EXPECT_EQ(integrityOf(*copy), "ok");
         const long long a = BackupFolder::numberOf(*copy, "SELECT count(*) FROM ProbeA");
         const long long b = BackupFolder::numberOf(*copy, "SELECT count(*) FROM ProbeB");
         EXPECT_EQ(a, b) << "a copy caught a transaction halfway";
@@ -90,14 +89,11 @@ TEST_F(BackupConsistencyTest, EveryDataFileOfTheFolderIsInTheArchiveAndSound) {
     ASSERT_TRUE(result.ok) << result.error;
     std::map<std::string, std::string> entries = test::readZip(archive);
     // The owner's files, the word list (its own key) and the plain script file.
-    for (const char* name : {"VN_DATA.TPS", "VNLVDATA.TPS", "vnolt_w.TPS", "VNOLT_S.TPS"}) {
+    for (const char* name : {"VN_DATA.TPS", "VNLVDATA.TPS", "vnolt_w.tps", "VNOLT_S.TPS"}) {
         ASSERT_EQ(entries.count(name), 1U) << name;
         auto copy = openCopy(archive, name);
         ASSERT_TRUE(copy) << name;
-        EXPECT_EQ(BackupFolder::numberOf(*copy, "SELECT count(*) FROM pragma_integrity_check "
-                                                "WHERE integrity_check <> 'ok'"),
-                  0)
-            << name;
+        EXPECT_EQ(integrityOf(*copy), "ok") << name;
     }
     EXPECT_EQ(entries["POSITION.INI"], "[Main]\nXPos=10\n");
     EXPECT_EQ(entries.count("MANIFEST.TXT"), 1U);

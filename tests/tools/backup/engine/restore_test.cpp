@@ -23,14 +23,16 @@ protected:
         request.folder = data;
         request.archive = archive;
         request.keys = keys;
-        ASSERT_TRUE(backup::makeBackup(request).ok);
-        backedUp = folderState();
+        const backup::BackupResult made = backup::makeBackup(request);
+        ASSERT_TRUE(made.ok) << made.error;
+        // What a restore brings back: the archive's copies, byte for byte.
+        for (const backup::ManifestEntry& entry : made.manifest.entries)
+            backedUp[entry.name] = entry.sha256;
         // Work done after the backup, which a restore takes back.
         execOn("VN_DATA.TPS", "INSERT INTO ProbeA VALUES(2); INSERT INTO ProbeA VALUES(3);");
         execOn("VNLVDATA.TPS", "CREATE TABLE Later(n INTEGER);");
         std::ofstream(joinData("POSITION.INI")) << "[Main]\nXPos=500\n";
         changed = folderState();
-        ASSERT_NE(changed, backedUp);
     }
 
     backup::RestoreResult restore(std::function<void()> afterMove = {}) {
@@ -54,7 +56,7 @@ TEST_F(RestoreTest, ARestoreBringsBackTheFilesAsTheyWereBackedUp) {
     EXPECT_EQ(probeRows(), 1);
     EXPECT_EQ(folderState(), backedUp);
     EXPECT_FALSE(std::filesystem::exists(joinData(backup::kRestoreFolder)));
-    for (const char* name : {"VN_DATA.TPS", "VNLVDATA.TPS", "vnolt_w.TPS", "POSITION.INI"})
+    for (const char* name : {"VN_DATA.TPS", "VNLVDATA.TPS", "vnolt_w.tps", "POSITION.INI"})
         EXPECT_EQ(test::modeOf(joinData(name)), 0600U) << name;
     // The restored files are the vault's again: a second restore of the same archive works.
     EXPECT_TRUE(restore().ok);

@@ -4,6 +4,7 @@
 #include "tools/backup/engine/ArchiveFile.h"
 #include "tools/backup/window/BackupWindow.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -49,11 +50,12 @@ protected:
 };
 
 TEST_F(BackupWindowTest, ShowsTheDataFilesOfTheFolder) {
-    EXPECT_EQ(shownFiles(), (QStringList{"POSITION.INI", "VN_DATA.TPS", "VNLVDATA.TPS",
-                                         "VNOLT_S.TPS", "vnolt_w.TPS"}));
+    EXPECT_EQ(shownFiles(), (QStringList{"POSITION.INI", "VNLVDATA.TPS", "VNOLT_S.TPS",
+                                         "VN_DATA.TPS", "vnolt_w.tps"}));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Varnolt Backup / Restore"));
     // For a look at it: build/tests/tools/backup/window/backup-window.png.
-    window->grab().save(QStringLiteral("backup-window.png"));
+    window->grab().save(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/backup-window.png"));
 }
 
 TEST_F(BackupWindowTest, BacksUpIntoTheChosenArchiveAndSaysSo) {

@@ -37,24 +37,18 @@ public:
     bool starts = true;
 };
 
-class BackupLaunchTest : public test::SettingsFolder {
+class BackupLaunchTest : public test::FrameFolder {
 protected:
-    void TearDown() override {
-        frame.reset();
-        state.reset();
-        SettingsFolder::TearDown();
-    }
-
-    MainFrame& makeFrame(Shell& shell) {
-        state = std::make_unique<VaultState>(ui, clock, clipboard, shell, messages, halt, driver,
+    MainFrame& makeFrameWith(Shell& starter) {
+        state = std::make_unique<VaultState>(ui, clock, clipboard, starter, messages, halt, driver,
                                              *db, *settingsTable, *store, store->reload());
         frame = std::make_unique<MainFrame>(*state, desktop);
         frame->show();
         return *frame;
     }
 
-    OptionsWindow* openOptions(Shell& shell) {
-        makeFrame(shell);
+    OptionsWindow* openOptions(Shell& starter) {
+        makeFrameWith(starter);
         frame->findChild<QAction*>(QStringLiteral("Options"))->trigger();
         return frame->findChild<OptionsWindow*>();
     }
@@ -64,35 +58,30 @@ protected:
         for (int i = 0; i < 5; ++i)
             QTest::qWait(10);
     }
-
-    test::MemoryClipboard clipboard;
-    FakeDesktop desktop;
-    std::unique_ptr<VaultState> state;
-    std::unique_ptr<MainFrame> frame;
 };
 
 TEST_F(BackupLaunchTest, ToolsBackupRestoreStartsTheUtilityOnEveryRecordFile) {
-    StartShell shell;
-    makeFrame(shell);
+    StartShell starts;
+    makeFrameWith(starts);
     QAction* item = frame->findChild<QAction*>(QStringLiteral("Backup / Restore"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F10));
     EXPECT_TRUE(item->isEnabled());
     item->trigger();
-    EXPECT_EQ(shell.started, (std::vector<std::string>{"RARIVED.EXE *.TPS"}));
+    EXPECT_EQ(starts.started, (std::vector<std::string>{"RARIVED.EXE *.TPS"}));
 
     // A failure to start is not reported.
-    shell.starts = false;
+    starts.starts = false;
     item->trigger();
     settle();
-    EXPECT_EQ(shell.started.size(), 2U);
+    EXPECT_EQ(starts.started.size(), 2U);
     EXPECT_TRUE(ui.shown().empty());
 }
 
 TEST_F(BackupLaunchTest, MakeBackupStartsTheBackupIntoEncchgZipAndLeavesTheWindowOpen) {
-    StartShell shell;
+    StartShell starts;
     store->writeNumber(2, "EncType");
-    OptionsWindow* options = openOptions(shell);
+    OptionsWindow* options = openOptions(starts);
     ASSERT_NE(options, nullptr);
     auto* button = options->findChild<QPushButton*>(QStringLiteral("backup"));
     ASSERT_NE(button, nullptr);
@@ -100,17 +89,17 @@ TEST_F(BackupLaunchTest, MakeBackupStartsTheBackupIntoEncchgZipAndLeavesTheWindo
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     settle();
-    EXPECT_EQ(shell.started, (std::vector<std::string>{"RARIved.EXE BACKUP=ENCCHG.ZIP"}));
+    EXPECT_EQ(starts.started, (std::vector<std::string>{"RARIved.EXE BACKUP=ENCCHG.ZIP"}));
     EXPECT_TRUE(ui.shown().empty());
     EXPECT_NE(frame->findChild<OptionsWindow*>(), nullptr) << "the window stays open";
     EXPECT_EQ(store->readNumber("EncType"), 2);
 }
 
 TEST_F(BackupLaunchTest, MakeBackupSaysNoBackupMadeWhenTheUtilityCannotStart) {
-    StartShell shell;
-    shell.starts = false;
+    StartShell starts;
+    starts.starts = false;
     store->writeNumber(5, "EncType");
-    OptionsWindow* options = openOptions(shell);
+    OptionsWindow* options = openOptions(starts);
     ASSERT_NE(options, nullptr);
     QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("backup")), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(ui.shown().size(), std::size_t{1}, 5000);
@@ -126,10 +115,10 @@ TEST_F(BackupLaunchTest, WithTheRealShellAMissingUtilityGivesNoBackupMade) {
     // A vault installed in a folder without the utility beside it or in a libexec/ above.
     QTemporaryDir install;
     ASSERT_TRUE(install.isValid());
-    QtShell shell(
+    QtShell realShell(
         QtShell::Opener{},
         QtShell::Programs{install.filePath(QStringLiteral("bin/varnolt")).toStdString(), 5000});
-    OptionsWindow* options = openOptions(shell);
+    OptionsWindow* options = openOptions(realShell);
     ASSERT_NE(options, nullptr);
     QTest::mouseClick(options->findChild<QPushButton*>(QStringLiteral("backup")), Qt::LeftButton);
     EXPECT_TRUE(ui.shown().empty()) << "the answer comes later; the window is not held up";

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 libgl-dev qt6-svg-dev
   libsqlcipher-dev sqlcipher libsqlite3-dev
   libcrypto++-dev libsodium-dev
+  libzip-dev libzip4
   libx11-dev libxtst-dev libxkbcommon-dev libatspi2.0-dev
   g++-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev

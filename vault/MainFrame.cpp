@@ -8,6 +8,7 @@
 #include "send/monitor/VaultMonitor.h"
 #include "vault/VaultState.h"
 #include "vault/exchange/ExchangeWindows.h"
+#include "vault/backup/BackupLaunch.h"
 #include "vault/fileencryption/DecryptionWizard.h"
 #include "vault/fileencryption/EncryptionWizard.h"
 #include "vault/frame/ActivityFilter.h"
@@ -185,7 +186,11 @@ void MainFrame::buildMenus() {
     add(tools, {"&Decrypt File", "Decrypt a file", QKeySequence(Qt::Key_F8)},
         [this] { openDecryptionWizard(m_state, this); });
     add(tools, {"&Backup / Restore", "Backup or restore the database", QKeySequence(Qt::Key_F10)},
-        nullptr);
+        [this] {
+            startBackupRestore(m_state.shell);
+            refreshUserButtons();
+            update();
+        });
     file->addSeparator();
     add(file, {"E&xit", "Exit this application"}, [this] { close(); });
 

@@ -9,6 +9,12 @@ bool Shell::openFile(const std::string& path, std::function<void()>) {
     return !path.empty() && std::filesystem::exists(path, error) && openDocument(path);
 }
 
+void Shell::start(const std::string& commandLine, std::function<void(const ProgramResult&)> done) {
+    const ProgramResult result = run(commandLine, false);
+    if (done)
+        done(result);
+}
+
 std::vector<std::string> splitCommandLine(const std::string& commandLine) {
     std::vector<std::string> words;
     std::string word;

@@ -27,6 +27,12 @@ public:
     // file, `failed` runs later on this thread. The plain form checks the file and hands it
     // to openDocument().
     virtual bool openFile(const std::string& path, std::function<void()> failed);
+    // Starts the program of the command line without waiting for it, and tells done (later, on
+    // this thread) whether it could be started; the start itself has a time limit, so a program
+    // that cannot even be loaded never holds the caller up. The plain form calls
+    // run(commandLine, false) and tells at once.
+    virtual void start(const std::string& commandLine,
+                       std::function<void(const ProgramResult&)> done);
 };
 
 // Splits a command line into words: blanks separate, double quotes group (and are removed),

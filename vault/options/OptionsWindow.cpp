@@ -1,6 +1,7 @@
 #include "vault/options/OptionsWindow.h"
 
 #include "vault/VaultState.h"
+#include "vault/backup/BackupLaunch.h"
 #include "vault/frame/ChildWindows.h"
 #include "vault/options/DatabaseMaintenance.h"
 #include "vault/options/EncryptionTypeChoice.h"
@@ -73,8 +74,8 @@ OptionsWindow::OptionsWindow(VaultState& state, QWidget* parent)
     validate->setObjectName(QStringLiteral("validate"));
     auto* backup = new QPushButton(QStringLiteral("&Make Backup"), this);
     backup->setObjectName(QStringLiteral("backup"));
-    // The backup is not part of this version yet.
-    backup->setEnabled(false);
+    connect(backup, &QPushButton::clicked, this,
+            [this] { startChangeBackup(m_state.shell, m_state.ui); });
     auto* security = new QGroupBox(QStringLiteral("Security"), this);
     auto* secLayout = new QFormLayout(security);
     secLayout->addRow(QStringLiteral("Clear clipboard contents after how many seconds:"),

@@ -24,16 +24,22 @@ QString q(const std::string& text) {
 
 } // namespace
 
-ReportPrinter::ReportPrinter() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    if (!printerAvailable())
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
-}
+ReportPrinter::ReportPrinter() = default;
 
 ReportPrinter::~ReportPrinter() = default;
 
-QPageLayout ReportPrinter::pageLayout() const {
-    return m_printer->pageLayout();
+QPrinter& ReportPrinter::printer() {
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!printerAvailable())
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    }
+    return *m_printer;
+}
+
+QPageLayout ReportPrinter::pageLayout() {
+    return printer().pageLayout();
 }
 
 bool ReportPrinter::printerAvailable() const {
@@ -41,7 +47,7 @@ bool ReportPrinter::printerAvailable() const {
 }
 
 void ReportPrinter::setup(QWidget* parent) {
-    QPageSetupDialog dialog(m_printer.get(), parent);
+    QPageSetupDialog dialog(&printer(), parent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.exec();
 }
@@ -56,7 +62,7 @@ bool ReportPrinter::print(ReportDocument& document, UserInterface& ui, const Rep
                         Icon::Exclamation, ButtonYes | ButtonNo, ButtonYes});
         return answer == ButtonYes && savePdf(document, ui, parent);
     }
-    m_printer->setOutputFormat(QPrinter::NativeFormat);
+    printer().setOutputFormat(QPrinter::NativeFormat);
     m_printer->setFromTo(0, 0);
     QPrintDialog dialog(m_printer.get(), parent);
     dialog.setWindowTitle(q(strings.printerDialogTitle));

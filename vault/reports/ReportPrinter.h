@@ -23,9 +23,11 @@ public:
     ReportPrinter(const ReportPrinter&) = delete;
     ReportPrinter& operator=(const ReportPrinter&) = delete;
 
-    QPrinter& printer() { return *m_printer; }
+    // Made at first use: asking the print system for its printers may take a while, which
+    // the program's start should not wait for.
+    QPrinter& printer();
     // The paper, orientation and margins reports are laid out for.
-    QPageLayout pageLayout() const;
+    QPageLayout pageLayout();
     // True when the system knows at least one printer.
     bool printerAvailable() const;
 

@@ -16,6 +16,7 @@ packages=(
   libglib2.0-bin
   python3-gi gir1.2-gtk-3.0
   fonts-dejavu-core wamerican
+  poppler-utils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "framework/seams/Clipboard.h"
 #include "framework/seams/Clock.h"
 #include "framework/ui/WindowPlaces.h"
+#include "reports/ReportKinds.h"
 #include "send/monitor/DesktopSendPort.h"
 #include "send/monitor/VaultMonitor.h"
 #include "vault/VaultState.h"
@@ -165,13 +166,20 @@ void MainFrame::buildMenus() {
     m_passwordsAction->setEnabled(false);
     m_usersAction->setEnabled(false);
     QMenu* print = file->addMenu(QStringLiteral("&Print"));
-    add(print, {"&Master Report", "Print the Master Report of Passwords"}, nullptr);
-    add(print, {"by Name", "Print Passwords by Name"}, nullptr);
-    add(print, {"by URL", "Print Passwords by URL"}, nullptr);
-    add(print, {"by Service", "Print Passwords by Service"}, nullptr);
-    add(print, {"by Date Last Changed", "Print Passwords by Date Last Changed"}, nullptr);
-    add(print, {"&Custom Report", "Print a Custom Report of Passwords"}, nullptr);
-    add(file, {"Print &Setup ...", "Setup Printer"}, nullptr);
+    for (ReportKind kind : allReportKinds()) {
+        const ReportDefinition& report = reportDefinition(kind);
+        m_printActions.push_back(
+            add(print, {report.menuText.c_str(), report.tip.c_str()}, [this, kind] {
+                if (m_reportOpener)
+                    m_reportOpener(kind);
+            }));
+    }
+    m_printActions.push_back(add(file, {"Print &Setup ...", "Setup Printer"}, [this] {
+        if (m_printSetupOpener)
+            m_printSetupOpener();
+    }));
+    for (QAction* action : m_printActions)
+        action->setEnabled(false);
     QMenu* tools = file->addMenu(QStringLiteral("&Tools"));
     // F7 belongs to "Encrypt File" (beside "Decrypt File" on F8); Import takes the free F6.
     add(tools,
@@ -304,6 +312,14 @@ void MainFrame::setPasswordListOpener(std::function<void(std::optional<int>)> op
     m_passwordListOpener = std::move(opener);
     m_passwordsAction->setEnabled(static_cast<bool>(m_passwordListOpener));
     refreshUserButtons();
+}
+
+void MainFrame::setReportOpeners(std::function<void(ReportKind)> report,
+                                 std::function<void()> printSetup) {
+    m_reportOpener = std::move(report);
+    m_printSetupOpener = std::move(printSetup);
+    for (QAction* action : m_printActions)
+        action->setEnabled(m_reportOpener && m_printSetupOpener);
 }
 
 void MainFrame::setUserSetupOpener(std::function<void()> opener) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -19,6 +20,7 @@ class QToolButton;
 namespace vn {
 
 struct VaultState;
+enum class ReportKind;
 class ActivityFilter;
 class DesktopSendPort;
 class FrameTimerDuties;
@@ -44,6 +46,8 @@ public:
     // list gets the user button's number (0 to 2), or nothing for a list that asks for a user.
     void setPasswordListOpener(std::function<void(std::optional<int> userButton)> opener);
     void setUserSetupOpener(std::function<void()> opener);
+    // The File menu's reports and "Print &Setup ...".
+    void setReportOpeners(std::function<void(ReportKind)> report, std::function<void()> printSetup);
     // Reads the first three users in stored order again for the user buttons.
     void refreshUserButtons();
 
@@ -106,6 +110,9 @@ private:
     std::array<QLabel*, 3> m_zones{};
     std::function<void(std::optional<int>)> m_passwordListOpener;
     std::function<void()> m_userSetupOpener;
+    std::function<void(ReportKind)> m_reportOpener;
+    std::function<void()> m_printSetupOpener;
+    std::vector<QAction*> m_printActions;
     WindowHandle m_lastForeground = 0;
     std::string m_filteredClipboard;
     bool m_closeDownOpen = false;

@@ -26,6 +26,7 @@
 #include "vault/VaultState.h"
 #include "vault/passwords/PasswordListOpener.h"
 #include "vault/passwords/PasswordServices.h"
+#include "vault/reports/ReportCenter.h"
 #include "vault/startup/StartupOptions.h"
 #include "vault/sync/CommandLineSync.h"
 #include "vault/users/UsersWindow.h"
@@ -157,6 +158,9 @@ int runVaultProgram(int argc, char** argv) {
             QObject::connect(users, &QObject::destroyed, &frame,
                              [&frame] { frame.refreshUserButtons(); });
     });
+    ReportCenter reports(state, &frame);
+    frame.setReportOpeners([&reports](ReportKind kind) { reports.run(kind); },
+                           [&reports] { reports.printSetup(); });
     // Once every dialog is closed: the windows close in order; should one still refuse, the
     // event loop ends anyway and the windows are taken down with the frame below.
     SessionEndWatcher sessionEnd([&frame] {

@@ -23,10 +23,12 @@
 #include "send/x11/SystemDesktop.h"
 #include "vault/MainFrame.h"
 #include "vault/VaultState.h"
+#include "vault/help/HelpTopics.h"
 #include "vault/passwords/PasswordListOpener.h"
 #include "vault/passwords/PasswordServices.h"
 #include "vault/startup/StartupOptions.h"
 #include "vault/users/UsersWindow.h"
+#include "vault/wizard/WindowTextsReader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,6 +75,8 @@ int runVaultProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnolt"));
     useProgramIcon();
+    // F1 opens the manual at the topic of the window it is pressed in.
+    installHelpKey(&app);
     QtUserInterface ui;
     if (!encryptedStorageAvailable(ui, kProgramTitle))
         return 1;
@@ -142,7 +146,15 @@ int runVaultProgram(int argc, char** argv) {
 
     const std::unique_ptr<Desktop> desktop = openSystemDesktop(clock);
     MainFrame frame(state, *desktop);
-    const PasswordServices passwordServices{state, *desktop, frame.monitor()};
+    // Other windows' inner texts are read on a thread of their own, through a desktop of its
+    // own, so that a slow program never holds up the wizard.
+    ThreadedWindowTexts windowTexts([] {
+        static SystemClock readerClock;
+        return openSystemDesktop(readerClock);
+    });
+    const PasswordServices passwordServices{state, *desktop, frame.monitor(),
+                                            [&frame] { return frame.lastForegroundWindow(); },
+                                            &windowTexts};
     frame.setPasswordListOpener([&passwordServices, &frame](std::optional<int> userButton) {
         openPasswordList(passwordServices, frame.documentArea(), userButton);
         // Choosing a user may have made the first one.

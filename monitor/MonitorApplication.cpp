@@ -22,6 +22,7 @@
 #include "monitor/SystemTrayArea.h"
 #include "send/monitor/FileMonitorClaims.h"
 #include "send/x11/SystemDesktop.h"
+#include "vault/help/HelpTopics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +56,8 @@ int runMonitor(int argc, char** argv) {
     // The program lives on while its window is in the tray and its dialogs close.
     QApplication::setQuitOnLastWindowClosed(false);
     useProgramIcon();
+    // F1 opens the manual at the topic of the window it is pressed in.
+    installHelpKey(&app);
     QtUserInterface ui;
     if (!encryptedStorageAvailable(ui, kProgramTitle))
         return 1;

@@ -19,9 +19,11 @@
 #include "vault/frame/FramePictures.h"
 #include "vault/frame/FrameTimerDuties.h"
 #include "vault/frame/NavigationButtons.h"
+#include "vault/frame/OwnWindows.h"
 #include "vault/frame/PasswordMonitorSource.h"
 #include "vault/frame/RecordNavigation.h"
 #include "vault/frame/SplashWindow.h"
+#include "vault/help/HelpTopics.h"
 #include "vault/options/OptionsWindow.h"
 #include "vault/sync/SynchronizeWindow.h"
 
@@ -233,7 +235,8 @@ void MainFrame::buildMenus() {
     });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, {"&Contents", "Display the contents of the help file"}, nullptr);
+    add(help, {"&Contents", "Display the contents of the help file"},
+        [this] { showHelp(kContentsTopic, this); });
     add(help, {"&About", "About Varnolt", QKeySequence(Qt::Key_F12)}, [this] { openAbout(); });
 }
 
@@ -403,7 +406,8 @@ void MainFrame::refreshIndicator() {
 
 void MainFrame::runTimerDuties() {
     const WindowHandle foreground = m_desktop.foregroundWindow();
-    if (isLocatedWindow(foreground) && foreground != ownWindowHandle())
+    // Any window of ours (a dialog, the wizard) is left out, not just this one.
+    if (isLocatedWindow(foreground) && foreground != ownWindowHandle() && !isOwnWindow(foreground))
         m_lastForeground = foreground;
     const FrameTimerDuties::Status status = m_duties->tick();
     m_zones[0]->setText(QString::fromStdString(status.countdown));

@@ -136,31 +136,65 @@ void writeMacros(std::ostream& out) {
     }
 }
 
-// One line per key: its names in table order (the first is the usual one), then what it is.
-void writeKeyNames(std::ostream& out) {
-    struct Key {
-        std::vector<const KeyName*> names;
-    };
-    std::vector<Key> keys;
+struct KeyLine {
+    std::string names; // the key's names in table order, the usual one first
+    std::string description;
+};
+
+// One line per key, aliases on the line of their key, in the order of the engine's table.
+std::vector<KeyLine> keyLines() {
+    std::vector<std::vector<const KeyName*>> keys;
     std::map<KeyCode, std::size_t> lineOfCode;
     for (const KeyName& name : keyNames()) {
         const auto [place, added] = lineOfCode.emplace(name.code, keys.size());
         if (added)
             keys.emplace_back();
-        keys[place->second].names.push_back(&name);
+        keys[place->second].push_back(&name);
     }
-    out << '\n' << kKeyNamesHeading << "\n\n";
-    for (const Key& key : keys) {
-        std::string names;
-        for (const KeyName* name : key.names) {
-            if (!names.empty())
-                names += kKeyNameSeparator;
-            names += name->name;
+    std::vector<KeyLine> lines;
+    for (const auto& names : keys) {
+        KeyLine line;
+        for (const KeyName* name : names) {
+            if (!line.names.empty())
+                line.names += kKeyNameSeparator;
+            line.names += name->name;
         }
-        std::string line = "  " + padded(names, kNameColumn) + describe(*key.names.front());
+        line.description = describe(*names.front());
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void writeKeyNames(std::ostream& out) {
+    out << '\n' << kKeyNamesHeading << "\n\n";
+    for (const KeyLine& key : keyLines()) {
+        std::string line = "  " + padded(key.names, kNameColumn) + key.description;
         line.erase(line.find_last_not_of(' ') + 1);
         out << line << '\n';
     }
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -173,6 +207,57 @@ std::string keyCodesText() {
     writeMacros(out);
     writeKeyNames(out);
     return out.str();
+}
+
+std::string keyNamesHtml() {
+    std::ostringstream out;
+    out << "<table class=\"keys\">\n<tr><th>Names</th><th>Key</th></tr>\n";
+    for (const KeyLine& key : keyLines())
+        out << "<tr><td><code>" << escaped(key.names) << "</code></td><td>"
+            << escaped(key.description) << "</td></tr>\n";
+    out << "</table>\n";
+    return out.str();
+}
+
+std::string modifiersHtml() {
+    std::ostringstream out;
+    out << "<table class=\"keys\">\n<tr><th>Key held</th><th>Sign</th><th>Word</th>"
+           "<th>Examples</th></tr>\n";
+    for (const ModifierSyntax& modifier : modifierSyntax()) {
+        const std::string sign(1, modifier.symbol);
+        const std::string word(modifier.word);
+        out << "<tr><td>" << escaped(word) << "</td><td><code>" << escaped(sign)
+            << "</code></td><td><code>" << escaped(word) << "</code></td><td><code>["
+            << escaped(sign) << "Tab]</code>, <code>[" << escaped(word) << "-Tab]</code>, <code>["
+            << escaped(word) << "Tab]</code></td></tr>\n";
+    }
+    out << "</table>\n";
+    return out.str();
+}
+
+std::string macrosHtml() {
+    std::ostringstream out;
+    out << "<table class=\"keys\">\n<tr><th>Macro</th><th>Replaced by</th></tr>\n";
+    for (const SendMacro& macro : sendMacros())
+        out << "<tr><td><code>" << escaped(macro.text) << "</code></td><td>"
+            << escaped(macroField(macro.text)) << "</td></tr>\n";
+    out << "</table>\n";
+    return out.str();
+}
+
+std::string keysHelpPage(std::string_view page) {
+    const std::pair<std::string_view, std::string> parts[] = {
+        {kKeyNamesMark, keyNamesHtml()},
+        {kModifiersMark, modifiersHtml()},
+        {kMacrosMark, macrosHtml()},
+    };
+    std::string out(page);
+    for (const auto& [mark, html] : parts) {
+        for (std::size_t at = out.find(mark); at != std::string::npos;
+             at = out.find(mark, at + html.size()))
+            out.replace(at, mark.size(), html);
+    }
+    return out;
 }
 
 } // namespace vn

@@ -14,4 +14,14 @@ inline constexpr std::string_view kKeyNameSeparator = ", ";
 // send text, then every key name the send engine knows, aliases on the line of their key.
 std::string keyCodesText();
 
+// The same tables for the manual: HTML tables of the key names, the modifiers and the macros.
+std::string keyNamesHtml();
+std::string modifiersHtml();
+std::string macrosHtml();
+// The manual's page on send texts with its marks replaced by those tables.
+inline constexpr std::string_view kKeyNamesMark = "<!-- KEY NAMES TABLE -->";
+inline constexpr std::string_view kModifiersMark = "<!-- MODIFIERS TABLE -->";
+inline constexpr std::string_view kMacrosMark = "<!-- MACROS TABLE -->";
+std::string keysHelpPage(std::string_view page);
+
 } // namespace vn

@@ -1,23 +1,42 @@
 // vnkeycodes: writes KEYCODES.TXT, the list of key names a send text may use, from the tables
 // of the send engine itself, so that the delivered list and the engine cannot disagree.
 //   vnkeycodes <output file>
+//   vnkeycodes --help-page <page template> <output file>   (the manual's page on send texts)
 #include "framework/runtime/CoreDumpGuard.h"
 #include "tools/vnkeycodes/KeyCodesText.h"
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
 
 int main(int argc, char** argv) {
     vn::disableCoreDumps();
-    if (argc != 2) {
-        std::cerr << "usage: vnkeycodes <output file>\n";
+    std::string text;
+    const char* output = nullptr;
+    if (argc == 2) {
+        text = vn::keyCodesText();
+        output = argv[1];
+    } else if (argc == 4 && std::string_view(argv[1]) == "--help-page") {
+        std::ifstream page(argv[2], std::ios::binary);
+        std::ostringstream templateText;
+        if (!page.is_open() || !(templateText << page.rdbuf())) {
+            std::cerr << "vnkeycodes: cannot read " << argv[2] << '\n';
+            return 1;
+        }
+        text = vn::keysHelpPage(templateText.str());
+        output = argv[3];
+    } else {
+        std::cerr << "usage: vnkeycodes <output file>\n"
+                     "       vnkeycodes --help-page <page template> <output file>\n";
         return 2;
     }
-    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-    file << vn::keyCodesText();
+    std::ofstream file(output, std::ios::binary | std::ios::trunc);
+    file << text;
     file.close();
     if (!file) {
-        std::cerr << "vnkeycodes: cannot write " << argv[1] << '\n';
+        std::cerr << "vnkeycodes: cannot write " << output << '\n';
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "crypto/files/FileContainer.h"
 #include "framework/seams/UserInterface.h"
 #include "vault/VaultState.h"
+#include "vault/help/HelpTopics.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,8 +101,8 @@ bool FileWizardDialog::deleteTicked() const {
 }
 
 void FileWizardDialog::showHelp() {
-    m_state.ui.message({windowTitle().toStdString(), "Help is not available for this window.",
-                        Icon::Information, ButtonOk, ButtonOk});
+    // The topic of the encryption or the decryption wizard, by the window's name.
+    vn::showHelp(helpTopicFor(this).id, this);
 }
 
 void FileWizardDialog::conclude(const ContainerOutcome& outcome) {

@@ -26,6 +26,7 @@
 #include "vault/signin/SignIn.h"
 #include "vault/signin/UserDirectory.h"
 #include "vault/viewers/DisplayAll.h"
+#include "vault/wizard/NewAccountWizard.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -86,6 +87,9 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
 
     m_form = [this](Request request, const RecordBuffer* copyOf, QWidget* owner) {
         return runPasswordForm(m_services, request, copyOf, owner);
+    };
+    m_wizard = [this](const std::string& owner, QWidget* parentWindow) {
+        return runNewAccountWizard(m_services, owner, parentWindow);
     };
     m_chooseUser = [this](std::string& name) {
         SelectedUser selected;
@@ -183,10 +187,7 @@ PasswordListWindow::PasswordListWindow(const PasswordServices& services, std::st
     }
 
     QPushButton* wizard = makeButton(
-        "Wi&zard", nullptr, [] {}, false);
-    // The new-account wizard is not part of this version; its button stays greyed.
-    wizard->setEnabled(false);
-    wizard->setToolTip(tr("The new-account wizard is not available in this version"));
+        "Wi&zard", "Add an account step by step", [this] { runWizard(); }, false);
     QPushButton* addButton = makeButton(
         "&Add", "Add password/information", [this] { add(); }, false);
     QPushButton* copyButton = makeButton(
@@ -460,6 +461,18 @@ void PasswordListWindow::runForm(Request request, const RecordBuffer* copyOf) {
 
 void PasswordListWindow::add() {
     runForm(Request::Insert, nullptr);
+}
+
+void PasswordListWindow::runWizard() {
+    RecordBuffer& record = m_services.state.database.passwords().record();
+    const Response response = m_wizard(m_user, this);
+    const std::int64_t id = record.integer(record.field("P_:ID"));
+    record.clear();
+    refresh();
+    if (response == Response::Completed && id != 0) {
+        selectId(id);
+    }
+    afterAction();
 }
 
 void PasswordListWindow::copyEntry() {

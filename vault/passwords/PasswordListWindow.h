@@ -32,6 +32,8 @@ public:
     // Runs the password form; the default shows the real one.
     using FormProcedure =
         std::function<Response(Request, const RecordBuffer* copyOf, QWidget* parent)>;
+    // Runs the new-account wizard for the user; the default shows the real one.
+    using WizardProcedure = std::function<Response(const std::string& user, QWidget* parent)>;
     // Chooses a user (the Users record buffer then holds it); false when cancelled.
     using UserChooser = std::function<bool(std::string& name)>;
 
@@ -45,6 +47,7 @@ public:
 
     void setFormProcedure(FormProcedure form) { m_form = std::move(form); }
     void setUserChooser(UserChooser chooser) { m_chooseUser = std::move(chooser); }
+    void setWizardProcedure(WizardProcedure wizard) { m_wizard = std::move(wizard); }
 
     const std::string& user() const { return m_user; }
     PasswordListTab tab() const { return m_tab; }
@@ -63,6 +66,7 @@ public:
     void copyField(Field field);
     void add();
     void copyEntry();
+    void runWizard();
     void change();
     void remove();
     void displayAll();
@@ -101,6 +105,7 @@ private:
     PasswordListTab m_tab = PasswordListTab::Service;
     std::unique_ptr<PasswordRowReader> m_reader;
     FormProcedure m_form;
+    WizardProcedure m_wizard;
     UserChooser m_chooseUser;
     bool m_opened = false;
     bool m_registered = false; // the user is in the monitor's open-list register

@@ -24,12 +24,14 @@
 #include "send/x11/SystemDesktop.h"
 #include "vault/MainFrame.h"
 #include "vault/VaultState.h"
+#include "vault/help/HelpTopics.h"
 #include "vault/passwords/PasswordListOpener.h"
 #include "vault/passwords/PasswordServices.h"
 #include "vault/reports/ReportCenter.h"
 #include "vault/startup/StartupOptions.h"
 #include "vault/sync/CommandLineSync.h"
 #include "vault/users/UsersWindow.h"
+#include "vault/wizard/WindowTextsReader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,8 +74,11 @@ int runVaultProgram(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
         userInterface = std::make_unique<ConsoleUserInterface>();
     } else {
-        app = std::make_unique<QApplication>(argc, argv);
+        auto windowed = std::make_unique<QApplication>(argc, argv);
         useProgramIcon();
+        // F1 opens the manual at the topic of the window it is pressed in.
+        installHelpKey(windowed.get());
+        app = std::move(windowed);
         userInterface = std::make_unique<QtUserInterface>();
     }
     QCoreApplication::setApplicationName(QStringLiteral("Varnolt"));
@@ -146,7 +151,15 @@ int runVaultProgram(int argc, char** argv) {
 
     const std::unique_ptr<Desktop> desktop = openSystemDesktop(clock);
     MainFrame frame(state, *desktop);
-    const PasswordServices passwordServices{state, *desktop, frame.monitor()};
+    // Other windows' inner texts are read on a thread of their own, through a desktop of its
+    // own, so that a slow program never holds up the wizard.
+    ThreadedWindowTexts windowTexts([] {
+        static SystemClock readerClock;
+        return openSystemDesktop(readerClock);
+    });
+    const PasswordServices passwordServices{state, *desktop, frame.monitor(),
+                                            [&frame] { return frame.lastForegroundWindow(); },
+                                            &windowTexts};
     frame.setPasswordListOpener([&passwordServices, &frame](std::optional<int> userButton) {
         openPasswordList(passwordServices, frame.documentArea(), userButton);
         // Choosing a user may have made the first one.

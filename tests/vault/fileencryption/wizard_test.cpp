@@ -4,6 +4,7 @@
 #include "vault/fileencryption/DecryptionWizard.h"
 #include "vault/fileencryption/EncryptionWizard.h"
 #include "vault/frame_fixture.h"
+#include "vault/help/HelpTopics.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,6 +75,7 @@ struct WizardLook {
     const char* question;
     const char* deleteBox;
     const char* browseTitle;
+    const char* helpTopic;
 };
 
 class WizardWindow : public WizardTest, public ::testing::WithParamInterface<WizardLook> {};
@@ -112,11 +114,16 @@ TEST_P(WizardWindow, BrowsePutsTheChoiceIntoTheEntry) {
     EXPECT_EQ(wizard->pathEntry()->text().toStdString(), path("chosen.ENC"));
 }
 
-TEST_P(WizardWindow, HelpSaysItIsNotAvailable) {
+TEST_P(WizardWindow, HelpOpensTheManualAtItsTopic) {
     auto wizard = GetParam().make(*state);
+    std::vector<std::string> opened;
+    const HelpOpener previous = setHelpOpener(
+        [&opened](const HelpTopic& topic, QWidget*) { opened.emplace_back(topic.id); });
+    const std::size_t shownBefore = ui.shown().size();
     wizard->findChild<QPushButton*>("help")->click();
-    EXPECT_EQ(lastMessage(),
-              std::string(GetParam().title) + ": Help is not available for this window.");
+    setHelpOpener(previous);
+    EXPECT_EQ(opened, std::vector<std::string>{GetParam().helpTopic});
+    EXPECT_EQ(ui.shown().size(), shownBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](VaultState& s) { return std::make_unique<EncryptionWizard>(s); },
                    "Encryption Wizard", "This wizard allows you to securely encrypt a file.",
                    "Which file do you wish to encrypt?", "Delete original file after encrypting",
-                   "Select file to encrypt"},
+                   "Select file to encrypt", "encrypt-file"},
         WizardLook{"Decryption",
                    [](VaultState& s) { return std::make_unique<DecryptionWizard>(s); },
                    "Decryption Wizard", "This wizard allows you to securely decrypt a file.",
                    "Which file do you wish to decrypt?", "Delete encrypted copy after decrypting",
-                   "Select file to decrypt"}),
+                   "Select file to decrypt", "decrypt-file"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WizardTest, EncryptsAndDecryptsWithCompletionMessages) {

@@ -62,8 +62,9 @@ protected:
         state = std::make_unique<VaultState>(ui, clock, clipboard, recordingShell, messages, halt,
                                              driver, *db, *settingsTable, *store, store->reload());
         frame = std::make_unique<MainFrame>(*state, desktop);
-        services =
-            std::make_unique<PasswordServices>(PasswordServices{*state, desktop, frame->monitor()});
+        services = std::make_unique<PasswordServices>(
+            PasswordServices{*state, desktop, frame->monitor(),
+                             [this] { return frame->lastForegroundWindow(); }, nullptr});
     }
     void TearDown() override {
         list.reset();

@@ -139,16 +139,7 @@ void BackupWindow::backUp() {
     request.archive = *chosen;
     request.databasePatterns = m_setup.patterns;
     request.keys = m_setup.keys;
-    QPointer<BackupWindow> self(this);
-    request.progress = [self](const std::string& name, int done, int total) {
-        QMetaObject::invokeMethod(
-            self,
-            [self, name, done, total] {
-                if (self)
-                    self->reportProgress(name, done, total);
-            },
-            Qt::QueuedConnection);
-    };
+    request.progress = progressFromWorker();
     runJob(
         QStringLiteral("Backing up"),
         [request](std::string& message) {
@@ -210,16 +201,7 @@ void BackupWindow::restore() {
     request.folder = m_setup.folder;
     request.archive = *chosen;
     request.keys = m_setup.keys;
-    QPointer<BackupWindow> self(this);
-    request.progress = [self](const std::string& name, int done, int total) {
-        QMetaObject::invokeMethod(
-            self,
-            [self, name, done, total] {
-                if (self)
-                    self->reportProgress(name, done, total);
-            },
-            Qt::QueuedConnection);
-    };
+    request.progress = progressFromWorker();
     runJob(
         QStringLiteral("Restoring"),
         [request](std::string& message) {
@@ -259,6 +241,20 @@ void BackupWindow::setBusy(bool busy) {
     for (QPushButton* button : {m_show, m_restore, m_close})
         button->setEnabled(!busy);
     m_backUp->setEnabled(!busy && m_files->topLevelItemCount() > 0);
+}
+
+std::function<void(const std::string&, int, int)> BackupWindow::progressFromWorker() {
+    // The job reports from its worker thread; the window may be gone by the time it arrives.
+    QPointer<BackupWindow> self(this);
+    return [self](const std::string& name, int done, int total) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, name, done, total] {
+                if (self)
+                    self->reportProgress(name, done, total);
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 void BackupWindow::reportProgress(const std::string& name, int done, int total) {

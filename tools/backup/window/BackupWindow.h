@@ -53,6 +53,8 @@ private:
                 const std::string& successTitle);
     void setBusy(bool busy);
     void reportProgress(const std::string& name, int done, int total);
+    // A progress callback for a job's worker thread that reaches this window queued.
+    std::function<void(const std::string&, int, int)> progressFromWorker();
 
     UserInterface& m_ui;
     BackupSetup m_setup;

@@ -2,7 +2,10 @@
 
 #include "crypto/AccountPasswordFields.h"
 #include "crypto/FieldCipher.h"
+#include "framework/seams/UserInterface.h"
 #include "framework/storage/RecordBuffer.h"
+
+#include <string>
 
 namespace vn {
 
@@ -16,6 +19,15 @@ bool PasswordFormCipher::run(RecordBuffer& entry, bool enciphering) {
 
 bool PasswordFormCipher::encipher(RecordBuffer& entry) {
     return run(entry, true);
+}
+
+bool PasswordFormCipher::encipherForSave(RecordBuffer& entry, UserInterface& ui) {
+    if (encipher(entry))
+        return true;
+    ui.message({"Error", "Encryption failed: " + std::to_string(m_lastError) + ".", Icon::Hand,
+                ButtonOk, ButtonOk});
+    blankPasswordFields(passwordFieldsOf(entry));
+    return false;
 }
 
 bool PasswordFormCipher::decipher(RecordBuffer& entry) {

@@ -5,6 +5,7 @@
 namespace vn {
 
 class RecordBuffer;
+class UserInterface;
 
 // Enciphers and deciphers the two password fields of a Passwords record in place, with the
 // database owner key and the cipher of the settings.
@@ -17,6 +18,9 @@ public:
     // must not be stored as they are.
     [[nodiscard]] bool encipher(RecordBuffer& entry);
     [[nodiscard]] bool decipher(RecordBuffer& entry);
+    // Enciphers before a save; on failure tells the user, blanks both fields (they may hold
+    // plain text or half-converted bytes) and answers false, so that nothing is stored.
+    [[nodiscard]] bool encipherForSave(RecordBuffer& entry, UserInterface& ui);
     int lastError() const { return m_lastError; }
 
 private:

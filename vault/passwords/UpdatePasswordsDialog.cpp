@@ -415,16 +415,8 @@ bool UpdatePasswordsDialog::beforeWrite() {
         showProblem(*problem);
         return false;
     }
-    if (!m_cipher.encipher(entry)) {
-        // Nothing is stored: the fields may hold plain text or half-converted bytes. The
-        // entries on the form still hold the password, so OK can be pressed again.
-        m_services.ui.message({"Error",
-                               "Encryption failed: " + std::to_string(m_cipher.lastError()) + ".",
-                               Icon::Hand, ButtonOk, ButtonOk});
-        blankPasswordFields(passwordFieldsOf(entry));
-        return false;
-    }
-    return true;
+    // The entries on the form still hold the password, so OK can be pressed again.
+    return m_cipher.encipherForSave(entry, m_services.ui);
 }
 
 void UpdatePasswordsDialog::follow(const FormOutcome& outcome) {

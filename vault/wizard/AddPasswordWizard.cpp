@@ -463,14 +463,7 @@ bool AddPasswordWizard::beforeWrite() {
     entry.setInteger(entry.field("P_:LASTCHANGETIME"), m_services.clock.timeOfDay());
     const int confirmation = entry.field("P_:CONFIRMPASSWORD");
     entry.setBytes(confirmation, entry.bytes(entry.field("P_:PASSWORD")));
-    if (!m_cipher.encipher(entry)) {
-        m_services.ui.message({"Error",
-                               "Encryption failed: " + std::to_string(m_cipher.lastError()) + ".",
-                               Icon::Hand, ButtonOk, ButtonOk});
-        blankPasswordFields(passwordFieldsOf(entry));
-        return false;
-    }
-    return true;
+    return m_cipher.encipherForSave(entry, m_services.ui);
 }
 
 void AddPasswordWizard::follow(const FormOutcome& outcome) {
